@@ -1,0 +1,69 @@
+#pragma once
+
+#include "db/connection_settings.h"
+#include "db/dialect.h"
+#include "db/sql_error.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+namespace parvel {
+
+// One connection to one database (main or configuration). Statements are prepared and every
+// value is bound as a positional parameter ("?"); a failing statement throws SqlError.
+class Database
+{
+public:
+    Database(const QString& connectionName, const ConnectionSettings& settings);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens the connection; on failure returns false and puts the driver's message in *error.
+    bool open(QString* error = nullptr);
+    bool isOpen() const;
+    void close();
+
+    const ConnectionSettings& settings() const { return m_settings; }
+    const Dialect& dialect() const { return *m_dialect; }
+    Engine engine() const { return m_settings.engine; }
+    QSqlDatabase connection() const;
+    QString connectionName() const { return m_connectionName; }
+
+    // Runs a statement and returns the active query, positioned before the first row.
+    QSqlQuery query(const QString& sql, const QVariantList& params = {}) const;
+    // Runs a statement that returns no rows; gives the number of rows it touched.
+    int exec(const QString& sql, const QVariantList& params = {}) const;
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
+    // True when the statement runs without error (used by probes such as "SELECT 11").
+    bool tryExec(const QString& sql) const;
+    bool hasTable(const QString& table) const;
+
+private:
+    QString m_connectionName;
+    ConnectionSettings m_settings;
+    std::unique_ptr<Dialect> m_dialect;
+};
+
+// Runs a write transaction; rolls it back unless commit() was called. SQLite starts with
+// BEGIN IMMEDIATE so that two desks saving at once queue up instead of failing late.
+class Transaction
+{
+public:
+    explicit Transaction(const Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    const Database& m_db;
+    bool m_open = false;
+};
+
+} // namespace parvel
