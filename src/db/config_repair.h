@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace parvel {
+
+class Database;
+
+struct RepairOutcome
+{
+    bool needed = false;   // the probe failed, so the script was run
+    int statementsRun = 0; // lines that succeeded
+    int statementsFailed = 0;
+    bool scriptMissing = false;
+};
+
+// True when the configuration database fails the probe "SELECT 11".
+bool configurationNeedsRepair(const Database& config);
+// Runs the repair script (one statement per line, UTF-8 or GBK) line by line; a line that fails
+// is skipped and the next one runs.
+RepairOutcome runRepairScript(const Database& config, const QString& scriptPath);
+// The probe, and the script only when the probe failed.
+RepairOutcome repairConfigurationDatabase(const Database& config, const QString& scriptPath);
+
+} // namespace parvel

@@ -1,0 +1,107 @@
+#include "db/data_module.h"
+
+#include "common/version.h"
+#include "db/schema.h"
+#include "db/seed.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QtDebug>
+
+namespace parvel {
+namespace {
+
+QString uniqueConnectionName(const QString& role)
+{
+    static QAtomicInt counter;
+    return QStringLiteral("parvel_%1_%2").arg(role).arg(counter.fetchAndAddOrdered(1));
+}
+
+const QString kMainMissing = QStringLiteral("连接不到主数据");
+const QString kConfigMissing = QStringLiteral("连接不到配置数据");
+
+} // namespace
+
+DataModule::DataModule(const AppHome& home, const ConnectIni& ini)
+    : m_home(home), m_ini(ini),
+      m_main(std::make_unique<Database>(uniqueConnectionName(QStringLiteral("main")), ini.mainDatabase)),
+      m_config(std::make_unique<Database>(uniqueConnectionName(QStringLiteral("config")), ini.configDatabase))
+{
+}
+
+DataModule::~DataModule() = default;
+
+bool DataModule::open()
+{
+    m_connected = false;
+    m_failureMessage.clear();
+    m_failureDetail.clear();
+    if (m_ini.mainDatabase.engine == Engine::Sqlite && !prepareSqliteFiles())
+        return false;
+    if (!openMain() || !openConfig())
+        return false;
+    m_connected = true;
+    return true;
+}
+
+bool DataModule::fail(const QString& message, const QString& detail)
+{
+    m_failureMessage = message;
+    m_failureDetail = detail;
+    qWarning().noquote() << message << detail;
+    return false;
+}
+
+bool DataModule::prepareSqliteFiles()
+{
+    const bool hasMain = QFileInfo::exists(m_ini.mainDatabase.sqliteFile);
+    const bool hasConfig = QFileInfo::exists(m_ini.configDatabase.sqliteFile);
+    if (!hasMain && hasConfig)
+        return fail(kMainMissing, QStringLiteral("missing %1").arg(m_ini.mainDatabase.sqliteFile));
+    if (hasMain && !hasConfig)
+        return fail(kConfigMissing, QStringLiteral("missing %1").arg(m_ini.configDatabase.sqliteFile));
+    if (!hasMain) {
+        QString error;
+        if (!m_home.ensureFolders(&error))
+            return fail(kMainMissing, error);
+        m_createMain = m_createConfig = true;
+    }
+    return true;
+}
+
+bool DataModule::openMain()
+{
+    QString error;
+    if (!m_main->open(&error))
+        return fail(kMainMissing, error);
+    try {
+        // A PostgreSQL database without our tables is a new one: it is set up like a new file.
+        if (m_main->engine() == Engine::Postgres && !m_main->hasTable(QStringLiteral("CONF")))
+            m_createMain = true;
+        createSchema(*m_main, DatabaseRole::Main);
+        if (m_createMain)
+            seedMainDatabase(*m_main, QString::fromLatin1(kDatabaseVersion));
+    } catch (const SqlError& e) {
+        m_main->close();
+        return fail(kMainMissing, QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+bool DataModule::openConfig()
+{
+    QString error;
+    if (!m_config->open(&error))
+        return fail(kConfigMissing, error);
+    try {
+        createSchema(*m_config, DatabaseRole::Configuration);
+        if (m_createConfig || m_config->engine() == Engine::Postgres)
+            seedConfigurationDatabase(*m_config);
+    } catch (const SqlError& e) {
+        m_config->close();
+        return fail(kConfigMissing, QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+} // namespace parvel
