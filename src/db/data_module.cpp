@@ -81,7 +81,7 @@ bool DataModule::openMain()
         createSchema(*m_main, DatabaseRole::Main);
         if (m_createMain)
             seedMainDatabase(*m_main, QString::fromLatin1(kDatabaseVersion));
-    } catch (const SqlError& e) {
+    } catch (const std::exception& e) {
         m_main->close();
         return fail(kMainMissing, QString::fromUtf8(e.what()));
     }
@@ -97,7 +97,7 @@ bool DataModule::openConfig()
         createSchema(*m_config, DatabaseRole::Configuration);
         if (m_createConfig || m_config->engine() == Engine::Postgres)
             seedConfigurationDatabase(*m_config);
-    } catch (const SqlError& e) {
+    } catch (const std::exception& e) {
         m_config->close();
         return fail(kConfigMissing, QString::fromUtf8(e.what()));
     }
