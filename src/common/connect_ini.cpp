@@ -52,6 +52,7 @@ ConnectIni ConnectIni::read(const QString& path, const QString& dataDir)
     result.title = ini.value(QStringLiteral("EMS"), QStringLiteral("Title"));
     result.updatePath = ini.value(QStringLiteral("EMS"), QStringLiteral("UpdatePath"));
     result.procedure = ini.value(QStringLiteral("EMS"), QStringLiteral("Procedure"));
+    result.bannerUrl = ini.value(QStringLiteral("EMS"), QStringLiteral("BannerUrl"));
 
     const QString driver = ini.value(kDatabase, QStringLiteral("Driver"), QStringLiteral("sqlite")).toLower();
     if (driver == QLatin1String("postgresql") || driver == QLatin1String("postgres"))

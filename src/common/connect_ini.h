@@ -13,6 +13,8 @@ struct ConnectIni
     QString title;
     QString updatePath;
     QString procedure;
+    // Address of the login banner picture; empty (the default) means it is never fetched.
+    QString bannerUrl;
     ConnectionSettings mainDatabase;
     ConnectionSettings configDatabase;
     // Empty when the file was missing or sound; otherwise what is wrong, for the user.
