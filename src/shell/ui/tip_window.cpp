@@ -1,0 +1,138 @@
+#include "shell/ui/tip_window.h"
+
+#include "shell/tip_text.h"
+#include "shell/ui/button_panel.h"
+#include "shell/ui/hover_button.h"
+#include "shell/ui/screen_scale.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QShortcut>
+#include <QStyle>
+
+namespace parvel {
+namespace {
+
+constexpr int kClientWidth = 358;
+constexpr int kClientHeight = 120;
+
+QLabel* picture(QWidget* parent, const QString& name, QStyle::StandardPixmap which)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setPixmap(parent->style()->standardIcon(which).pixmap(40, 40));
+    label->setGeometry(8, 10, 40, 40);
+    return label;
+}
+
+} // namespace
+
+TipWindow::TipWindow(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Ftishi"));
+    setWindowTitle(QStringLiteral("提示"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setModal(true);
+
+    m_kind = new QLabel(this);
+    m_kind->setObjectName(QStringLiteral("LeiXing"));
+    m_kind->hide();
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("NeiRong"));
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(14);
+    m_text->setFont(font);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_infoPicture = picture(this, QStringLiteral("Image1"), QStyle::SP_MessageBoxInformation);
+    m_questionPicture = picture(this, QStringLiteral("Image2"), QStyle::SP_MessageBoxQuestion);
+
+    m_panel = new ButtonPanel(this);
+    m_confirm = m_panel->addButton(QStringLiteral("QD"), QStringLiteral("确认(D)"));
+    m_cancel = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退出(Q)"));
+    connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* confirmKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+D")), this);
+    connect(confirmKey, &QShortcut::activated, this, [this] {
+        if (m_confirm->isVisible())
+            accept();
+    });
+    auto* cancelKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
+    connect(cancelKey, &QShortcut::activated, this, &QDialog::reject);
+    setFixedSize(kClientWidth, kClientHeight);
+}
+
+TipWindow* TipWindow::instance()
+{
+    static QPointer<TipWindow> window;
+    if (!window)
+        window = new TipWindow(QApplication::activeWindow());
+    return window;
+}
+
+bool TipWindow::ask(const QString& kind, const QString& text)
+{
+    m_kind->setText(kind);
+    // The label breaks on "\n"; the byte positions were counted with the "\r\n" pairs.
+    m_text->setText(breakTipText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    applyKind(kind);
+    layoutContent();
+    if (QWidget* owner = QApplication::activeWindow(); owner && owner != this) {
+        move(owner->geometry().center() - rect().center());
+    }
+    m_confirm->setHovered(false);
+    m_cancel->setHovered(false);
+    if (m_confirm->isVisibleTo(this))
+        m_confirm->setFocus();
+    return exec() == QDialog::Accepted;
+}
+
+QString TipWindow::kind() const
+{
+    return m_kind->text();
+}
+
+QString TipWindow::text() const
+{
+    return m_text->text();
+}
+
+void TipWindow::applyKind(const QString& kind)
+{
+    const bool asterisk = kind.compare(QLatin1String("Asterisk"), Qt::CaseInsensitive) == 0;
+    const bool question = kind.compare(QLatin1String("Question"), Qt::CaseInsensitive) == 0;
+    m_infoPicture->setVisible(asterisk);
+    m_questionPicture->setVisible(question);
+    m_confirm->setVisible(asterisk || question);
+    m_cancel->setVisible(question);
+}
+
+void TipWindow::layoutContent()
+{
+    m_text->adjustSize();
+    m_text->move(58, 20);
+    // Four lines of text need more than the designed height: grow rather than clip.
+    const int height = qMax(kClientHeight, m_text->y() + m_text->height() + 10 + m_panel->height());
+    setFixedSize(qMax(kClientWidth, m_text->x() + m_text->width() + 12), height);
+}
+
+void TipWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    m_panel->setGeometry(0, height() - m_panel->height(), width(), m_panel->height());
+    const int half = (width() + 1) / 2;
+    if (m_cancel->isVisibleTo(this)) {
+        m_confirm->move(half - scaleToScreen(72), 10);
+        m_cancel->move(m_confirm->x() + m_confirm->width() + 1, 10);
+    } else {
+        m_confirm->move(half - scaleToScreen(36), 10);
+    }
+}
+
+bool showTip(const QString& kind, const QString& text)
+{
+    return TipWindow::instance()->ask(kind, text);
+}
+
+} // namespace parvel

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+namespace parvel {
+
+class ButtonPanel;
+class HoverButton;
+
+// The message window through which every message and yes/no question reaches the user.
+// "Asterisk": information picture and 确认(D); "Question": question picture, 确认(D) and
+// 退出(Q); any other kind: no picture and no button (only the close box closes it).
+class TipWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TipWindow(QWidget* parent = nullptr);
+
+    // The one instance of the run, created on first use.
+    static TipWindow* instance();
+
+    // Shows the window modally; true when 确认(D) (or Ctrl+D) was pressed.
+    bool ask(const QString& kind, const QString& text);
+
+    QString kind() const;
+    QString text() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyKind(const QString& kind);
+    void layoutContent();
+
+    QLabel* m_kind = nullptr;
+    QLabel* m_text = nullptr;
+    QLabel* m_infoPicture = nullptr;
+    QLabel* m_questionPicture = nullptr;
+    ButtonPanel* m_panel = nullptr;
+    HoverButton* m_confirm = nullptr;
+    HoverButton* m_cancel = nullptr;
+};
+
+// Every message of the program goes through here.
+bool showTip(const QString& kind, const QString& text);
+
+} // namespace parvel

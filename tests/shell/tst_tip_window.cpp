@@ -1,0 +1,132 @@
+#include "common/gbk.h"
+#include "modal_driver.h"
+#include "shell/tip_text.h"
+#include "shell/ui/tip_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace parvel;
+using namespace parvel::test;
+
+class TestTipWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void breakTipText_data();
+    void breakTipText();
+    void kinds_data();
+    void kinds();
+    void answers_data();
+    void answers();
+    void longMessageIsNotClipped();
+};
+
+namespace {
+
+QList<int> lineBytes(const QString& broken)
+{
+    QList<int> bytes;
+    for (const QString& line : broken.split(QStringLiteral("\r\n")))
+        bytes << gbk::byteLength(line);
+    return bytes;
+}
+
+} // namespace
+
+void TestTipWindow::breakTipText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::newRow("short") << "保存成功" << QList<int>{8};
+    QTest::newRow("exactly 40") << QString(20, QChar(0x5FEB)) << QList<int>{40};
+    QTest::newRow("130 bytes of chinese") << QString(65, QChar(0x5FEB)) << QList<int>{40, 40, 40, 10};
+    QTest::newRow("40th byte starts a character") << "a" + QString(30, QChar(0x5FEB)) << QList<int>{41, 20};
+    QTest::newRow("latin") << QString(90, 'x') << QList<int>{40, 40, 10};
+    QTest::newRow("emoji never split") << QString(39, 'x') + QString("😀😀") << QList<int>{40, 1};
+}
+
+void TestTipWindow::breakTipText()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, lines);
+    const QString broken = parvel::breakTipText(text);
+    QCOMPARE(lineBytes(broken), lines);
+    QCOMPARE(QString(broken).remove(QStringLiteral("\r\n")), text);
+}
+
+void TestTipWindow::kinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("info");
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("asterisk") << "Asterisk" << true << false << true << false;
+    QTest::newRow("question, any case") << "question" << false << true << true << true;
+    QTest::newRow("other kind") << "Warning" << false << false << false << false;
+}
+
+void TestTipWindow::kinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, info);
+    QFETCH(bool, question);
+    QFETCH(bool, confirm);
+    QFETCH(bool, cancel);
+    ModalDriver driver;
+    driver.answer(QString(), [&](QWidget* window) {
+        QCOMPARE(window->windowTitle(), QString("提示"));
+        QCOMPARE(window->findChild<QLabel*>("Image1")->isVisible(), info);
+        QCOMPARE(window->findChild<QLabel*>("Image2")->isVisible(), question);
+        QCOMPARE(window->findChild<QPushButton*>("QD")->isVisible(), confirm);
+        QCOMPARE(window->findChild<QPushButton*>("TC")->isVisible(), cancel);
+        QCOMPARE(window->findChild<QPushButton*>("QD")->text(), QString("确认(D)"));
+    });
+    showTip(kind, "内容");
+    QVERIFY(driver.allAnswered());
+    QCOMPARE(driver.tipKinds(), QStringList{kind});
+}
+
+void TestTipWindow::answers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("result");
+    QTest::newRow("确认(D)") << "QD" << true;
+    QTest::newRow("退出(Q)") << "TC" << false;
+    QTest::newRow("close box") << "" << false;
+}
+
+void TestTipWindow::answers()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, result);
+    ModalDriver driver;
+    driver.answer(button);
+    QCOMPARE(showTip("Question", "保您确认要退出该系统吗？"), result);
+    QCOMPARE(driver.tipTexts(), QStringList{"保您确认要退出该系统吗？"});
+    // The same window serves the next message.
+    driver.confirmTip();
+    QVERIFY(showTip("Question", "再问一次"));
+    QVERIFY(driver.allAnswered());
+}
+
+void TestTipWindow::longMessageIsNotClipped()
+{
+    ModalDriver driver;
+    driver.answer("QD", [](QWidget* window) {
+        const auto* text = window->findChild<QLabel*>("NeiRong");
+        const auto* panel = window->findChild<QWidget*>("DownPanel");
+        QCOMPARE(text->text().count('\n'), 3);
+        QVERIFY(text->geometry().bottom() < panel->geometry().top());
+        QVERIFY(text->geometry().right() < window->width());
+        QCOMPARE(text->pos(), QPoint(58, 20));
+    });
+    showTip("Asterisk", QString(65, QChar(0x5FEB)));
+    QVERIFY(driver.allAnswered());
+}
+
+QTEST_MAIN(TestTipWindow)
+#include "tst_tip_window.moc"
