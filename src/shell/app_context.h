@@ -1,8 +1,10 @@
 #pragma once
 
+#include "common/app_home.h"
 #include "common/configuration_string.h"
 
 #include <QString>
+#include <memory>
 
 namespace parvel {
 
@@ -13,10 +15,17 @@ class DataModule;
 class AppContext
 {
 public:
-    explicit AppContext(DataModule* data = nullptr) : m_data(data) {}
+    explicit AppContext(DataModule* data = nullptr);
+    ~AppContext();
 
     DataModule* data() const { return m_data; }
     void setData(DataModule* data) { m_data = data; }
+    // The context keeps the databases of the run open until it goes (or until dropData()).
+    void adoptData(std::unique_ptr<DataModule> data);
+    void dropData();
+
+    const AppHome& home() const { return m_home; }
+    void setHome(const AppHome& home) { m_home = home; }
 
     // The logged-in user's sender code (Ztype.FLCode); empty before a login.
     QString currentUserCode() const { return m_userCode; }
@@ -36,6 +45,8 @@ public:
 
 private:
     DataModule* m_data = nullptr;
+    std::unique_ptr<DataModule> m_ownedData;
+    AppHome m_home;
     QString m_userCode;
     QString m_userName;
     ConfigurationString m_configuration;
