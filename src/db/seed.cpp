@@ -3,6 +3,7 @@
 #include "common/configuration_string.h"
 #include "common/version.h"
 #include "db/database.h"
+#include "waybill/demo_template.h"
 
 #include <QFile>
 #include <QList>
@@ -168,6 +169,7 @@ void seedMainDatabase(const Database& db, const QString& programVersion)
     if (isNew) {
         seedConfigurationRow(db, programVersion);
         seedDefaults(db);
+        addDemoTemplate(db);
     }
     transaction.commit();
 }
