@@ -1,0 +1,247 @@
+#include "addressbook/contact_store.h"
+
+#include "addressbook/contact_codes.h"
+#include "addressbook/contains_search.h"
+#include "db/database.h"
+#include "db/sql_values.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace parvel {
+namespace {
+
+// Column positions of selectColumns().
+enum Column { kCode, kGroup, kPosition, kIsGroup, kFirstField };
+constexpr int kPinyin = kFirstField + ContactTable::kFieldCount;
+// Bad data could link groups in a circle; no real path is this deep.
+constexpr int kMaxPathLevels = 64;
+
+const QString kOrder = QStringLiteral(" ORDER BY PaLi,FLCode");
+const QString kAfter = QStringLiteral(" AND (PaLi>? OR (PaLi=? AND FLCode>?))");
+
+void bindCursor(QVariantList& params, const ContactCursor& after)
+{
+    params << after.position << after.position << after.code;
+}
+
+} // namespace
+
+ContactStore::ContactStore(const Database& db, ContactKind kind) : m_db(db), m_table(ContactTable::of(kind))
+{
+}
+
+QString ContactStore::quickSaveGroupName()
+{
+    return QStringLiteral("开单新增");
+}
+
+QString ContactStore::selectColumns() const
+{
+    return QStringLiteral("SELECT ") + m_table.columnList() + QStringLiteral(" FROM ") + m_table.table();
+}
+
+ContactRecord ContactStore::readRecord(const QSqlQuery& query) const
+{
+    ContactRecord record;
+    record.code = query.value(kCode).toString();
+    record.group = query.value(kGroup).toString();
+    record.position = query.value(kPosition).toInt();
+    record.isGroup = readBool(query.value(kIsGroup));
+    for (int i = 0; i < ContactTable::kFieldCount; ++i)
+        record.fields[i] = query.value(kFirstField + i).toString();
+    record.pinyin = query.value(kPinyin).toString();
+    return record;
+}
+
+ContactPage ContactStore::readPage(QSqlQuery& query, int limit) const
+{
+    ContactPage page;
+    while (query.next()) {
+        if (page.rows.size() == limit) {
+            page.hasMore = true;
+            break;
+        }
+        page.rows << readRecord(query);
+    }
+    if (!page.rows.isEmpty())
+        page.next = {page.rows.constLast().position, page.rows.constLast().code};
+    return page;
+}
+
+std::optional<ContactRecord> ContactStore::find(const QString& code) const
+{
+    QSqlQuery query = m_db.query(selectColumns() + QStringLiteral(" WHERE FLCode=?"), {code});
+    if (!query.next())
+        return std::nullopt;
+    return readRecord(query);
+}
+
+std::optional<ContactRecord> ContactStore::findInTree(const QString& code) const
+{
+    if (contact_codes::isQuickSaveGroup(code) && quickSaveGroupIsPseudo())
+        return pseudoQuickSaveGroup();
+    std::optional<ContactRecord> record = find(code);
+    if (!record || record->group.isEmpty())
+        return std::nullopt;
+    return record;
+}
+
+ContactRecord ContactStore::pseudoQuickSaveGroup() const
+{
+    ContactRecord record;
+    record.code = contact_codes::kQuickSaveGroup;
+    record.group = contact_codes::kRootGroup;
+    record.isGroup = true;
+    record.isPseudoGroup = true;
+    record.setField(1, quickSaveGroupName());
+    return record;
+}
+
+bool ContactStore::quickSaveGroupIsPseudo() const
+{
+    const QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE FLCode=? AND FLGroup<>''").arg(m_table.table());
+    return m_db.scalar(sql, {contact_codes::kQuickSaveGroup}).toInt() == 0;
+}
+
+bool ContactStore::quickSaveGroupShownAsPseudo() const
+{
+    return quickSaveGroupIsPseudo() && hasMembers(contact_codes::kQuickSaveGroup);
+}
+
+QList<ContactRecord> ContactStore::members(const QString& group) const
+{
+    QList<ContactRecord> rows;
+    ContactCursor cursor;
+    for (;;) {
+        // One statement for the usual group; pages only split a very large one.
+        ContactPage page = membersPage(group, cursor, 5000);
+        rows << page.rows;
+        if (!page.hasMore)
+            return rows;
+        cursor = page.next;
+    }
+}
+
+ContactPage ContactStore::membersPage(const QString& group, const ContactCursor& after, int limit) const
+{
+    if (group.isEmpty())
+        return {};
+    QString sql = selectColumns() + QStringLiteral(" WHERE FLGroup=?");
+    QVariantList params{group};
+    if (after.isValid()) {
+        sql += kAfter;
+        bindCursor(params, after);
+    }
+    sql += kOrder + QStringLiteral(" LIMIT ?");
+    params << limit + 1;
+    QSqlQuery query = m_db.query(sql, params);
+    ContactPage page = readPage(query, limit);
+    if (!after.isValid() && contact_codes::isRoot(group) && quickSaveGroupShownAsPseudo())
+        page.rows.prepend(pseudoQuickSaveGroup());
+    return page;
+}
+
+bool ContactStore::hasMembers(const QString& group) const
+{
+    if (group.isEmpty())
+        return false;
+    const QString sql = QStringLiteral("SELECT FLCode FROM %1 WHERE FLGroup=? LIMIT 1").arg(m_table.table());
+    return m_db.query(sql, {group}).next();
+}
+
+// The text test comes first: it rules out most rows before the flags are read.
+ContactPage ContactStore::search(int item, const QString& text, const ContactCursor& after, int limit) const
+{
+    const QString column = m_table.searchColumn(item);
+    if (column.isEmpty())
+        return {};
+    const ContainsSearch contains(m_db, column, text);
+    QString sql = selectColumns() + QStringLiteral(" WHERE ") + contains.condition() +
+                  QStringLiteral(" AND YN=? AND FLGroup<>''");
+    QVariantList params{contains.value(), false};
+    if (after.isValid()) {
+        sql += kAfter;
+        bindCursor(params, after);
+    }
+    sql += kOrder + QStringLiteral(" LIMIT ?");
+    params << limit + 1;
+    QSqlQuery query = m_db.query(sql, params);
+    return readPage(query, limit);
+}
+
+ContactGroupTree ContactStore::groupTree() const
+{
+    const QString sql = QStringLiteral("SELECT FLCode,FLGroup,%1,PaLi FROM %2 WHERE YN=? AND FLGroup<>''")
+                            .arg(m_table.fieldColumn(1), m_table.table());
+    QList<ContactGroupTree::Group> groups;
+    QSqlQuery query = m_db.query(sql, {true});
+    while (query.next())
+        groups << ContactGroupTree::Group{query.value(0).toString(), query.value(1).toString(),
+                                          query.value(2).toString(), query.value(3).toInt(), false};
+    if (quickSaveGroupShownAsPseudo())
+        groups << ContactGroupTree::Group{contact_codes::kQuickSaveGroup, contact_codes::kRootGroup,
+                                          quickSaveGroupName(), 0, true};
+    return ContactGroupTree::build(m_table.rootName(), groups);
+}
+
+QList<GroupPathSegment> ContactStore::groupPath(const QString& group) const
+{
+    QList<GroupPathSegment> path;
+    QString code = group;
+    for (int level = 0; level < kMaxPathLevels && !code.isEmpty() && !contact_codes::isRoot(code); ++level) {
+        const std::optional<ContactRecord> row = findInTree(code);
+        if (!row)
+            break;
+        path.prepend({row->code, row->name()});
+        code = row->group;
+    }
+    return path;
+}
+
+QString ContactStore::pathText(const QList<GroupPathSegment>& path)
+{
+    QStringList names;
+    for (const GroupPathSegment& segment : path)
+        names << segment.name;
+    return names.join(QLatin1Char('\\'));
+}
+
+QString ContactStore::parentGroup(const QString& group) const
+{
+    if (contact_codes::isRoot(group))
+        return group;
+    const std::optional<ContactRecord> row = findInTree(group);
+    return row ? row->group : contact_codes::kRootGroup;
+}
+
+QString ContactStore::startGroup(const QString& rememberedCode) const
+{
+    if (rememberedCode.isEmpty())
+        return contact_codes::kRootGroup;
+    const std::optional<ContactRecord> row = findInTree(rememberedCode);
+    return row ? row->group : contact_codes::kRootGroup;
+}
+
+bool ContactStore::nameExists(const QString& name) const
+{
+    const QString sql = QStringLiteral("SELECT FLCode FROM %1 WHERE %2=? LIMIT 1")
+                            .arg(m_table.table(), m_table.fieldColumn(1));
+    return m_db.query(sql, {name}).next();
+}
+
+bool ContactStore::nameExistsInGroup(const QString& group, const QString& name,
+                                     const QString& exceptCode) const
+{
+    QString sql = QStringLiteral("SELECT FLCode FROM %1 WHERE FLGroup=? AND %2=?")
+                      .arg(m_table.table(), m_table.fieldColumn(1));
+    QVariantList params{group, name};
+    if (!exceptCode.isEmpty()) {
+        sql += QStringLiteral(" AND FLCode<>?");
+        params << exceptCode;
+    }
+    return m_db.query(sql + QStringLiteral(" LIMIT 1"), params).next();
+}
+
+} // namespace parvel
