@@ -38,7 +38,8 @@ void ModalDriver::poll()
     QWidget* window = QApplication::activeModalWidget();
     if (!window || !window->isVisible())
         return;
-    m_timer.stop();
+    // The timer keeps running: a press may open another modal window, which the next answer
+    // must be able to reach from inside that window's own event loop.
     const Answer next = m_pending.dequeue();
     m_windows << window->objectName();
     if (window->objectName() == QLatin1String("Ftishi")) {
@@ -57,7 +58,6 @@ void ModalDriver::poll()
         qWarning("ModalDriver: no button %s in %s", qPrintable(next.button), qPrintable(window->objectName()));
         window->close();
     }
-    m_timer.start();
 }
 
 } // namespace parvel::test

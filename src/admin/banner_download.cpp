@@ -1,0 +1,59 @@
+#include "admin/banner_download.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QTimer>
+#include <QtDebug>
+
+namespace parvel {
+
+bool BannerDownload::fetch(const QUrl& url, const QString& path, int timeoutMs)
+{
+    if (!url.isValid() || url.isRelative())
+        return false;
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = manager.get(request);
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxBytes)
+            reply->abort();
+    });
+    deadline.start(timeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    deadline.stop();
+
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    const QByteArray bytes = ok ? reply->readAll() : QByteArray();
+    if (!ok)
+        qWarning().noquote() << "login banner not fetched:" << reply->errorString();
+    reply->deleteLater();
+    if (!ok || bytes.isEmpty())
+        return false;
+
+    const QImage picture = QImage::fromData(bytes);
+    if (picture.isNull()) {
+        qWarning().noquote() << "login banner: the answer is not a picture";
+        return false;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit()) {
+        qWarning().noquote() << "login banner not stored:" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace parvel

@@ -1,0 +1,110 @@
+#include "admin/ui/change_password_window.h"
+
+#include "admin/password_change.h"
+#include "admin/ui/window_title_label.h"
+#include "shell/app_context.h"
+#include "shell/ui/button_panel.h"
+#include "shell/ui/hover_button.h"
+#include "shell/ui/screen_scale.h"
+#include "shell/ui/tip_window.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+
+namespace parvel {
+namespace {
+
+QLineEdit* passwordRow(QGroupBox* group, const QString& labelName, const QString& caption,
+                       const QString& boxName, int top)
+{
+    auto* text = new QLabel(caption, group);
+    text->setObjectName(labelName);
+    text->adjustSize();
+    text->move(40, top + (24 - text->height()) / 2);
+    auto* edit = new QLineEdit(group);
+    edit->setObjectName(boxName);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setGeometry(130, top, 180, 24);
+    return edit;
+}
+
+} // namespace
+
+ChangePasswordWindow::ChangePasswordWindow(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("Fxgmm"));
+    setWindowTitle(QStringLiteral("修改密码"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    m_title = new WindowTitleLabel(QStringLiteral("修改密码"), this);
+    m_group = new QGroupBox(this);
+    m_group->setObjectName(QStringLiteral("GroupBox1"));
+    m_old =
+        passwordRow(m_group, QStringLiteral("JMML"), QStringLiteral("旧 密 码"), QStringLiteral("JMM"), 28);
+    m_new =
+        passwordRow(m_group, QStringLiteral("XMML"), QStringLiteral("新 密 码"), QStringLiteral("XMM"), 68);
+    m_confirmation = passwordRow(m_group, QStringLiteral("QRMML"), QStringLiteral("确认密码"),
+                                 QStringLiteral("QRMM"), 108);
+
+    m_panel = new ButtonPanel(this);
+    m_confirm = m_panel->addButton(QStringLiteral("QD"), QStringLiteral("确 定(O)"));
+    m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
+    m_confirm->setAutoDefault(false);
+    m_quit->setAutoDefault(false);
+    connect(m_confirm, &QPushButton::clicked, this, &ChangePasswordWindow::confirm);
+    connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* confirmKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), this);
+    connect(confirmKey, &QShortcut::activated, this, &ChangePasswordWindow::confirm);
+    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
+    connect(quitKey, &QShortcut::activated, this, &QDialog::reject);
+
+    setFixedSize(kClientWidth, kClientHeight);
+    m_old->setFocus();
+}
+
+void ChangePasswordWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int w = width();
+    m_title->move(scaleToScreen(12), scaleToScreen(10));
+    m_panel->setGeometry(0, height() - m_panel->height(), w, m_panel->height());
+    const int top = m_title->geometry().bottom() + scaleToScreen(8);
+    m_group->setGeometry(scaleToScreen(12), top, w - scaleToScreen(24),
+                         m_panel->y() - top - scaleToScreen(12));
+    m_confirm->move(w - scaleToScreen(163), 10);
+    m_quit->move(m_confirm->x() + m_confirm->width() + 1, 10);
+}
+
+void ChangePasswordWindow::confirm()
+{
+    const PasswordChange::Outcome outcome =
+        PasswordChange::change(m_context, m_old->text(), m_new->text(), m_confirmation->text());
+    showTip(QStringLiteral("Asterisk"), outcome.message);
+    switch (outcome.result) {
+    case PasswordChange::Result::WrongOldPassword:
+        m_old->clear();
+        m_old->setFocus();
+        return;
+    case PasswordChange::Result::Mismatch:
+        m_new->clear();
+        m_confirmation->clear();
+        m_new->setFocus();
+        return;
+    case PasswordChange::Result::Changed:
+        accept();
+        return;
+    case PasswordChange::Result::Failed:
+        reject();
+        return;
+    }
+}
+
+} // namespace parvel

@@ -1,0 +1,126 @@
+#include "admin/ui/preferences_window.h"
+
+#include "admin/ui/window_title_label.h"
+#include "shell/ui/button_panel.h"
+#include "shell/ui/hover_button.h"
+#include "shell/ui/screen_scale.h"
+#include "shell/ui/tip_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QtDebug>
+#include <exception>
+
+namespace parvel {
+namespace {
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QPoint& at)
+{
+    auto* result = new QLabel(text, parent);
+    result->setObjectName(name);
+    result->move(at);
+    result->adjustSize();
+    return result;
+}
+
+QLineEdit* box(QWidget* parent, const QString& name, int maxLength, const QRect& geometry)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+} // namespace
+
+PreferencesWindow::PreferencesWindow(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_preferences(context)
+{
+    setObjectName(QStringLiteral("Fyhpz"));
+    setWindowTitle(QStringLiteral("用户配置"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    m_title = new WindowTitleLabel(QStringLiteral("用户配置"), this);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    auto* page = new QWidget(m_pages);
+    page->setObjectName(QStringLiteral("Tab1"));
+    m_pages->addTab(page, QStringLiteral("系统配置"));
+
+    label(page, QStringLiteral("DWL"), QStringLiteral("自动备份天数(0..9)"), {30, 34});
+    m_backupDays = box(page, QStringLiteral("ZDBFTS"), 1, {170, 30, 60, 24});
+    m_backupDays->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]?")), m_backupDays));
+    m_backupDays->setText(QStringLiteral("0"));
+    label(page, QStringLiteral("Label9"), QStringLiteral("边距微调(0..99)"), {30, 74});
+    m_margin = box(page, QStringLiteral("BJWT"), 2, {170, 70, 60, 24});
+    m_margin->setText(QStringLiteral("50"));
+    for (QLabel* text : page->findChildren<QLabel*>())
+        text->move(text->x(), text->y() + (24 - text->height()) / 2 - 4);
+
+    m_panel = new ButtonPanel(this);
+    m_confirm = m_panel->addButton(QStringLiteral("QD"), QStringLiteral("确 定(O)"));
+    m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
+    m_confirm->setAutoDefault(false);
+    m_quit->setAutoDefault(false);
+    connect(m_confirm, &QPushButton::clicked, this, &PreferencesWindow::confirm);
+    connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* confirmKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), this);
+    connect(confirmKey, &QShortcut::activated, this, &PreferencesWindow::confirm);
+    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
+    connect(quitKey, &QShortcut::activated, this, &QDialog::reject);
+
+    setFixedSize(kClientWidth, kClientHeight);
+}
+
+void PreferencesWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    try {
+        const UserPreferences::Values values = m_preferences.load();
+        m_backupDays->setText(values.backupDays);
+        m_margin->setText(values.margin);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "preferences not read:" << e.what();
+    }
+    m_pages->setCurrentIndex(0);
+    m_backupDays->setFocus();
+}
+
+void PreferencesWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int w = width();
+    m_title->move(scaleToScreen(12), scaleToScreen(10));
+    m_panel->setGeometry(0, height() - m_panel->height(), w, m_panel->height());
+    const int top = m_title->geometry().bottom() + scaleToScreen(10);
+    m_pages->setGeometry(scaleToScreen(8), top, w - scaleToScreen(16), m_panel->y() - top - scaleToScreen(8));
+    m_confirm->move(w - scaleToScreen(163), 10);
+    m_quit->move(m_confirm->x() + m_confirm->width() + 1, 10);
+}
+
+void PreferencesWindow::confirm()
+{
+    const UserPreferences::Outcome outcome = m_preferences.save(m_backupDays->text(), m_margin->text());
+    if (!outcome.saved) {
+        showTip(QStringLiteral("Asterisk"), outcome.message);
+        m_margin->setFocus();
+        m_margin->selectAll();
+        return;
+    }
+    accept();
+}
+
+} // namespace parvel

@@ -1,0 +1,396 @@
+#include "admin/ui/user_rights_window.h"
+
+#include "admin/rights_catalogue.h"
+#include "admin/ui/password_input.h"
+#include "admin/ui/window_title_label.h"
+#include "common/delphi_color.h"
+#include "common/screen_metrics.h"
+#include "db/data_module.h"
+#include "shell/app_context.h"
+#include "shell/layout_store.h"
+#include "shell/ui/button_panel.h"
+#include "shell/ui/grid_columns.h"
+#include "shell/ui/hover_button.h"
+#include "shell/ui/screen_scale.h"
+#include "shell/ui/tip_window.h"
+
+#include <QHeaderView>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtDebug>
+#include <exception>
+
+namespace parvel {
+namespace {
+
+const QString kLayoutKey = QStringLiteral("用户权限");
+const QString kAsterisk = QStringLiteral("Asterisk");
+const QString kPasswordMask = QStringLiteral("******");
+constexpr int kFirstRightColumn = 2;
+constexpr int kRightColumns = 8;
+constexpr int kNameColumnSlot = 41;
+const QVector<int> kUserDesignWidths{34, 110, 70, 50};
+constexpr int kRightsNameDesignWidth = 110;
+
+QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& headers)
+{
+    auto* result = new QTableWidget(0, int(headers.size()), parent);
+    result->setObjectName(name);
+    result->setHorizontalHeaderLabels(headers);
+    result->verticalHeader()->hide();
+    result->verticalHeader()->setDefaultSectionSize(22);
+    result->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    result->setSelectionBehavior(QAbstractItemView::SelectRows);
+    result->setSelectionMode(QAbstractItemView::SingleSelection);
+    result->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    result->horizontalHeader()->setHighlightSections(false);
+    return result;
+}
+
+QTableWidgetItem* textItem(const QString& text, bool centred = false)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (centred)
+        item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+int clampedToFrame(const QWidget* frame, int width, int height, int* clampedHeight)
+{
+    *clampedHeight = frame ? clampToMainHeight(height, frame->height()) : height;
+    return frame ? clampToMainWidth(width, frame->width()) : width;
+}
+
+} // namespace
+
+UserRightsWindow::UserRightsWindow(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_editor(context), m_frame(parent ? parent->window() : nullptr)
+{
+    setObjectName(QStringLiteral("Fyhqx"));
+    setWindowTitle(QStringLiteral("用户权限"));
+    m_title = new WindowTitleLabel(QStringLiteral("用户权限"), this);
+    buildGrids();
+
+    m_panel = new ButtonPanel(this);
+    m_add = m_panel->addButton(QStringLiteral("ZJ"), QStringLiteral("增 加(Z)"));
+    m_delete = m_panel->addButton(QStringLiteral("SC"), QStringLiteral("删除Del"));
+    m_password = m_panel->addButton(QStringLiteral("XGMM"), QStringLiteral("修改密码(M)"));
+    m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
+    for (HoverButton* button : {m_add, m_delete, m_password, m_quit})
+        button->setAutoDefault(false);
+    // Users are added through the staff picker, which hands its choice to addLoginUser().
+    m_add->setEnabled(false);
+    connect(m_delete, &QPushButton::clicked, this, &UserRightsWindow::deleteUser);
+    connect(m_password, &QPushButton::clicked, this, &UserRightsWindow::changePassword);
+    connect(m_quit, &QPushButton::clicked, this, &QDialog::close);
+    auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), this);
+    connect(deleteKey, &QShortcut::activated, this, &UserRightsWindow::deleteUser);
+    auto* passwordKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+M")), this);
+    connect(passwordKey, &QShortcut::activated, this, &UserRightsWindow::changePassword);
+    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
+    connect(quitKey, &QShortcut::activated, this, &QDialog::close);
+
+    resize(kDesignWidth, kDesignHeight);
+}
+
+UserRightsWindow::~UserRightsWindow() = default;
+
+void UserRightsWindow::buildGrids()
+{
+    m_users = grid(
+        this, QStringLiteral("XM_Grid"),
+        {QStringLiteral("行号"), QStringLiteral("职员名称"), QStringLiteral("密码"), QStringLiteral("级别")});
+    for (int i = 0; i < kUserDesignWidths.size(); ++i)
+        m_users->setColumnWidth(i, kUserDesignWidths.at(i));
+    connect(m_users, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        if (row != previous)
+            refreshRights();
+    });
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("RightsTabs"));
+    for (int i = 0; i < rightsCatalogue().size(); ++i) {
+        auto* page = new QWidget(m_tabs);
+        page->setObjectName(QStringLiteral("Tab%1").arg(i + 1));
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(2, 2, 2, 2);
+        m_tabs->addTab(page, rightsCatalogue().at(i).caption);
+    }
+    QStringList headers{QStringLiteral("行号"), QStringLiteral("单据名称")};
+    for (int i = 0; i < kRightColumns; ++i)
+        headers << QString();
+    m_rights = grid(m_tabs->widget(0), QStringLiteral("StringGrid1"), headers);
+    m_rights->setColumnWidth(0, 34);
+    m_rights->setColumnWidth(1, kRightsNameDesignWidth);
+    for (int i = 0; i < kRightColumns; ++i)
+        m_rights->setColumnWidth(kFirstRightColumn + i, 40);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &UserRightsWindow::showBlock);
+    connect(m_rights, &QTableWidget::itemChanged, this, &UserRightsWindow::rightChanged);
+    connect(m_rights, &QTableWidget::currentCellChanged, this, [this] {
+        updateRightHeaders();
+        paintRows(m_rights);
+    });
+}
+
+void UserRightsWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    try {
+        restoreLayout();
+        m_editor.load();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "user rights: not loaded:" << e.what();
+    }
+    fillUsers(0);
+    m_tabs->setCurrentIndex(0);
+    showBlock(0);
+}
+
+void UserRightsWindow::restoreLayout()
+{
+    const LayoutRow row = LayoutStore(m_context.data()->config()).read(kLayoutKey);
+    int height = row.height() > 0 ? row.height() : kDesignHeight;
+    const int width = clampedToFrame(m_frame, row.width() > 0 ? row.width() : kDesignWidth, height, &height);
+    resize(width, height);
+    restoreColumnWidths(m_users, row, kUserDesignWidths);
+    setColumnWidth(m_rights, 1, row.slotInt(kNameColumnSlot, kRightsNameDesignWidth));
+}
+
+void UserRightsWindow::storeLayout()
+{
+    const LayoutStore store(m_context.data()->config());
+    LayoutRow row = store.read(kLayoutKey);
+    row.setSize(width(), height());
+    storeColumnWidths(m_users, row);
+    row.setSlot(kNameColumnSlot, columnWidth(m_rights, 1));
+    store.write(row);
+}
+
+void UserRightsWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int adjust = layoutMarginAdjust(m_context.configuration().layoutMargin());
+    const int w = width();
+    const int h = height();
+    m_title->move(scaleToScreen(8), scaleToScreen(6));
+    m_panel->setGeometry(0, h - m_panel->height(), w, m_panel->height());
+    const int top = m_title->geometry().bottom() + scaleToScreen(8);
+    const int bottom = m_panel->y() - qMax(2, scaleToScreen(adjust + 6));
+    const int right = w - qMax(2, scaleToScreen(adjust + 6));
+    const int userWidth = qMin(scaleToScreen(270), (right - 8) * 2 / 5);
+    m_users->setGeometry(scaleToScreen(4), top, userWidth, qMax(40, bottom - top));
+    const int tabsLeft = m_users->geometry().right() + 1 + scaleToScreen(4);
+    m_tabs->setGeometry(tabsLeft, top - scaleToScreen(2), qMax(80, right - tabsLeft),
+                        qMax(40, bottom - top + 2));
+    int x = w - scaleToScreen(307);
+    for (HoverButton* button : {m_add, m_delete, m_password, m_quit}) {
+        button->move(x, 10);
+        x += button->width() + 1;
+    }
+}
+
+int UserRightsWindow::selectedUser() const
+{
+    return m_users->currentRow();
+}
+
+void UserRightsWindow::selectUser(int index)
+{
+    if (index >= 0 && index < m_users->rowCount())
+        m_users->setCurrentCell(index, 1);
+}
+
+void UserRightsWindow::fillUsers(int select)
+{
+    m_filling = true;
+    m_users->setRowCount(0);
+    m_users->setRowCount(m_editor.count());
+    for (int i = 0; i < m_editor.count(); ++i) {
+        const LoginUserRecord& user = m_editor.user(i);
+        m_users->setItem(i, 0, textItem(QString::number(i + 1), true));
+        m_users->setItem(i, 1, textItem(user.name));
+        // Only hashes are stored: the length of a password is not known, only whether it has one.
+        m_users->setItem(i, 2, textItem(user.hasPassword() ? kPasswordMask : QString()));
+        m_users->setItem(i, 3, textItem(user.level(), true));
+    }
+    paintRows(m_users);
+    m_filling = false;
+    if (m_editor.count() > 0)
+        m_users->setCurrentCell(qBound(0, select, m_editor.count() - 1), 1);
+    refreshRights();
+}
+
+int UserRightsWindow::currentTag() const
+{
+    const int tab = qMax(0, m_tabs->currentIndex());
+    return rightsCatalogue().at(tab).tag;
+}
+
+void UserRightsWindow::showBlock(int tab)
+{
+    if (tab < 0 || tab >= rightsCatalogue().size())
+        return;
+    QWidget* page = m_tabs->widget(tab);
+    // One grid serves the three tabs: it moves into the page shown.
+    if (page->layout()->indexOf(m_rights) < 0) {
+        m_rights->setParent(page);
+        page->layout()->addWidget(m_rights);
+        m_rights->show();
+    }
+    const RightsBlock& block = rightsCatalogue().at(tab);
+    m_filling = true;
+    m_rights->setRowCount(0);
+    m_rights->setRowCount(int(block.rows.size()));
+    for (int r = 0; r < block.rows.size(); ++r) {
+        m_rights->setItem(r, 0, textItem(QString::number(r + 1), true));
+        m_rights->setItem(r, 1, textItem(block.rows.at(r).name));
+    }
+    m_filling = false;
+    refreshRights();
+}
+
+void UserRightsWindow::refreshRights()
+{
+    const int tab = m_tabs->currentIndex();
+    if (tab < 0 || tab >= rightsCatalogue().size())
+        return;
+    const RightsBlock& block = rightsCatalogue().at(tab);
+    const int user = selectedUser();
+    const bool editable = user >= 0 && !m_editor.isProtected(user);
+    m_filling = true;
+    for (int r = 0; r < m_rights->rowCount() && r < block.rows.size(); ++r) {
+        const RightsRow& row = block.rows.at(r);
+        for (int c = 0; c < kRightColumns; ++c) {
+            auto* item = new QTableWidgetItem;
+            const int n = c + 1;
+            if (n <= row.rights.size() && user >= 0) {
+                item->setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                                        : Qt::ItemIsSelectable);
+                item->setCheckState(m_editor.rightChecked(user, block.tag, row.row, n) ? Qt::Checked
+                                                                                       : Qt::Unchecked);
+            } else {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            }
+            m_rights->setItem(r, kFirstRightColumn + c, item);
+        }
+    }
+    m_filling = false;
+    if (m_rights->rowCount() > 0 &&
+        (m_rights->currentRow() < 0 || m_rights->currentRow() >= m_rights->rowCount()))
+        m_rights->setCurrentCell(0, 1);
+    updateRightHeaders();
+    paintRows(m_rights);
+}
+
+void UserRightsWindow::updateRightHeaders()
+{
+    const int tab = m_tabs->currentIndex();
+    const int current = m_rights->currentRow();
+    QStringList names;
+    if (tab >= 0 && tab < rightsCatalogue().size() && current >= 0 &&
+        current < rightsCatalogue().at(tab).rows.size())
+        names = rightsCatalogue().at(tab).rows.at(current).rights;
+    for (int c = 0; c < kRightColumns; ++c)
+        m_rights->setHorizontalHeaderItem(kFirstRightColumn + c, new QTableWidgetItem(names.value(c)));
+}
+
+void UserRightsWindow::paintRows(QTableWidget* table)
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    const QColor band = fromDelphiColor(colors::kBand);
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (QTableWidgetItem* item = table->item(r, c))
+                item->setBackground(r % 2 == 0 ? QBrush(band) : QBrush());
+    m_filling = filling;
+}
+
+void UserRightsWindow::rightChanged(QTableWidgetItem* item)
+{
+    if (m_filling || !item || item->column() < kFirstRightColumn)
+        return;
+    const int tab = m_tabs->currentIndex();
+    const RightsBlock& block = rightsCatalogue().at(tab);
+    if (item->row() >= block.rows.size())
+        return;
+    const RightsRow& row = block.rows.at(item->row());
+    const int n = item->column() - 1;
+    const bool granted = item->checkState() == Qt::Checked;
+    if (!m_editor.setRight(selectedUser(), block.tag, row.row, n, granted)) {
+        m_filling = true;
+        item->setCheckState(m_editor.rightChecked(selectedUser(), block.tag, row.row, n) ? Qt::Checked
+                                                                                         : Qt::Unchecked);
+        m_filling = false;
+    }
+}
+
+void UserRightsWindow::addLoginUser(const QString& kind, const QString& code)
+{
+    const int keep = selectedUser();
+    const UserRightsEditor::Outcome outcome = m_editor.addLoginUser(kind, code);
+    if (!outcome.message.isEmpty())
+        showTip(kAsterisk, outcome.message);
+    if (outcome.done)
+        fillUsers(m_editor.count() - 1);
+    else
+        selectUser(keep);
+}
+
+void UserRightsWindow::deleteUser()
+{
+    const int user = selectedUser();
+    if (user < 0)
+        return;
+    if (const QString refusal = m_editor.deleteRefusal(user); !refusal.isEmpty()) {
+        showTip(kAsterisk, refusal);
+        return;
+    }
+    if (!showTip(QStringLiteral("Question"), m_editor.deleteQuestion(user)))
+        return;
+    const UserRightsEditor::Outcome outcome = m_editor.deleteUser(user);
+    if (!outcome.message.isEmpty())
+        showTip(kAsterisk, outcome.message);
+    fillUsers(qMin(user, m_editor.count() - 1));
+}
+
+void UserRightsWindow::changePassword()
+{
+    const int user = selectedUser();
+    if (user < 0)
+        return;
+    QString password;
+    if (!askPassword(this, m_editor.passwordPrompt(user), &password))
+        return;
+    const UserRightsEditor::Outcome outcome = m_editor.changePassword(user, password);
+    if (!outcome.message.isEmpty())
+        showTip(kAsterisk, outcome.message);
+    fillUsers(user);
+}
+
+void UserRightsWindow::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        try {
+            storeLayout();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "user rights: layout not stored:" << e.what();
+        }
+        try {
+            m_editor.writePermissions();
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "user rights: rights not written:" << e.what();
+            showTip(kAsterisk, QStringLiteral("保存不成功"));
+        }
+    }
+    QDialog::done(result);
+}
+
+} // namespace parvel

@@ -1,0 +1,79 @@
+#include "app/ui/parvel_application.h"
+
+#include "admin/current_user.h"
+#include "admin/permission_string.h"
+#include "admin/ui/change_password_window.h"
+#include "admin/ui/login_window.h"
+#include "admin/ui/preferences_window.h"
+#include "admin/ui/user_rights_window.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/splash_window.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLocale>
+
+namespace parvel {
+
+ParvelApplication::ParvelApplication(const QStringList& arguments)
+{
+    m_context.setHome(AppHome::fromProcess(arguments));
+}
+
+ParvelApplication::~ParvelApplication() = default;
+
+void ParvelApplication::applyConventions()
+{
+    // The forms were designed in 宋体; show them in the installed CJK font.
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
+                                                        QStringLiteral("Noto Sans CJK SC"),
+                                                        QStringLiteral("WenQuanYi Zen Hei")});
+    QFont base(QStringLiteral("Noto Sans CJK SC"));
+    base.setPixelSize(12);
+    QApplication::setFont(base);
+    // Dates "yyyy-MM-dd", times "HH:mm:ss", 上午/下午: the Chinese conventions of the desk.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+}
+
+int ParvelApplication::run()
+{
+    applyConventions();
+    {
+        SplashWindow splash(m_context.home());
+        splash.showForAMoment();
+    }
+    m_frame = std::make_unique<MainWindow>(m_context);
+    m_frame->setLoginProcedure([this] { return login(); });
+    wireMenu();
+    m_frame->show();
+    return QApplication::exec();
+}
+
+bool ParvelApplication::login()
+{
+    LoginWindow window(m_context, m_frame.get());
+    if (window.exec() != QDialog::Accepted)
+        return false;
+    m_frame->setStatusText(0, statusUserText(m_context.currentUserName(), m_context.currentUserCode()));
+    m_frame->applyLoginState(hiddenMenuItems(m_context.permissions()));
+    return true;
+}
+
+void ParvelApplication::wireMenu()
+{
+    MainWindow* frame = m_frame.get();
+    frame->setOpener(QStringLiteral("XT1"), [this, frame] {
+        PreferencesWindow window(m_context, frame);
+        window.exec();
+    });
+    frame->setOpener(QStringLiteral("XT2"), [this, frame] {
+        UserRightsWindow window(m_context, frame);
+        window.exec();
+    });
+    frame->setOpener(QStringLiteral("XT9"), [this, frame] {
+        ChangePasswordWindow window(m_context, frame);
+        window.exec();
+    });
+}
+
+} // namespace parvel
