@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -79,6 +80,7 @@ private slots:
     void cancelledPasswordChangesNothing();
     void layoutIsStoredAndClamped();
     void addLoginUserFromPicker();
+    void addThroughTheStaffPicker();
 };
 
 void TestUserRightsWindow::showsUsersAndTabs()
@@ -104,7 +106,7 @@ void TestUserRightsWindow::showsUsersAndTabs()
     QCOMPARE(users->item(2, 2)->text(), QString());
     QCOMPARE(users->item(2, 3)->text(), QString("普通"));
     QCOMPARE(button(&window, "ZJ")->text(), QString("增 加(Z)"));
-    QVERIFY(!button(&window, "ZJ")->isEnabled());
+    QVERIFY(button(&window, "ZJ")->isEnabled());
     QCOMPARE(button(&window, "SC")->text(), QString("删除Del"));
     QCOMPARE(button(&window, "XGMM")->text(), QString("修改密码(M)"));
     QCOMPARE(button(&window, "TC")->text(), QString("退 出(C)"));
@@ -329,6 +331,32 @@ void TestUserRightsWindow::addLoginUserFromPicker()
     QCOMPARE(driver.tipTexts(), QStringList{"该用户已经存在"});
     QCOMPARE(userGrid(&window)->rowCount(), 2);
     window.close();
+}
+
+// 增 加(Z) opens the staff picker; choosing a sender there makes it a login user.
+void TestUserRightsWindow::addThroughTheStaffPicker()
+{
+    AdminHome home{Engine::Sqlite};
+    auto context = home.context();
+    context->data()->main().exec("INSERT INTO Ztype(FLCode,FLGroup,PaLi,YN,ZY1,PinYin) VALUES(?,?,?,?,?,?)",
+                                 {"00000001", "00000000", 1, false, "王五", "ww"});
+    UserRightsWindow window(*context, nullptr);
+    window.show();
+    ModalDriver driver;
+    driver.answer("XZ", [](QWidget* picker) {
+        QCOMPARE(picker->objectName(), QString("FzyxxSL"));
+        auto* grid = picker->findChild<QTableView*>("StringGrid1");
+        QVERIFY(grid);
+        QCOMPARE(grid->model()->index(0, 1).data().toString(), QString("王五"));
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+    });
+    QTest::mouseClick(button(&window, "ZJ"), Qt::LeftButton);
+    QTRY_VERIFY(driver.allAnswered());
+    QCOMPARE(context->openedFrom(), QString("YHQX"));
+    QCOMPARE(context->data()->main().scalar("SELECT COUNT(*) FROM LoginUser WHERE ZYFLCode=?", {"00000001"}).toInt(), 1);
+    QTableWidget* users = userGrid(&window);
+    QCOMPARE(users->item(users->rowCount() - 1, 1)->text(), QString("王五"));
+    QCOMPARE(users->item(users->rowCount() - 1, 3)->text(), QString("普通"));
 }
 
 QTEST_MAIN(TestUserRightsWindow)

@@ -1,5 +1,6 @@
 #include "admin/ui/user_rights_window.h"
 
+#include "addressbook/ui/contact_picker.h"
 #include "admin/rights_catalogue.h"
 #include "admin/ui/password_input.h"
 #include "admin/ui/window_title_label.h"
@@ -81,8 +82,12 @@ UserRightsWindow::UserRightsWindow(AppContext& context, QWidget* parent)
     m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
     for (HoverButton* button : {m_add, m_delete, m_password, m_quit})
         button->setAutoDefault(false);
-    // Users are added through the staff picker, which hands its choice to addLoginUser().
-    m_add->setEnabled(false);
+    // The staff picker hands its choice back through addLoginUser().
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        m_context.setOpenedFrom(QStringLiteral("YHQX"));
+        ContactPicker picker(ContactKind::Sender, m_context, this);
+        picker.exec();
+    });
     connect(m_delete, &QPushButton::clicked, this, &UserRightsWindow::deleteUser);
     connect(m_password, &QPushButton::clicked, this, &UserRightsWindow::changePassword);
     connect(m_quit, &QPushButton::clicked, this, &QDialog::close);

@@ -1,5 +1,6 @@
 #include "app/ui/parvel_application.h"
 
+#include "addressbook/ui/address_book_menu.h"
 #include "admin/current_user.h"
 #include "admin/permission_string.h"
 #include "admin/ui/change_password_window.h"
@@ -62,6 +63,7 @@ bool ParvelApplication::login()
 void ParvelApplication::wireMenu()
 {
     MainWindow* frame = m_frame.get();
+    wireAddressBookWindows(*frame, m_context);
     frame->setOpener(QStringLiteral("XT1"), [this, frame] {
         PreferencesWindow window(m_context, frame);
         window.exec();

@@ -1,0 +1,242 @@
+#include "addressbook/ui/contact_list_model.h"
+
+#include "common/delphi_color.h"
+
+#include <QBrush>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace parvel {
+
+ContactListModel::ContactListModel(const ContactTable& table, bool withMoveTicks, QObject* parent)
+    : QAbstractTableModel(parent), m_table(table), m_withMoveTicks(withMoveTicks)
+{
+    m_headers << QStringLiteral("行号") << table.headers();
+    if (!withMoveTicks)
+        m_headers.removeLast();
+}
+
+void ContactListModel::load(PageSource source)
+{
+    beginResetModel();
+    m_source = std::move(source);
+    m_rows.clear();
+    m_next = {};
+    m_hasMore = false;
+    m_currentRow = -1;
+    if (m_source)
+        appendPage(m_source(ContactCursor{}));
+    endResetModel();
+}
+
+void ContactListModel::appendPage(const ContactPage& page)
+{
+    for (const ContactRecord& record : page.rows)
+        m_rows.append(Row{record, int(m_rows.size()) + 1, false});
+    m_next = page.next;
+    m_hasMore = page.hasMore;
+}
+
+bool ContactListModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_hasMore && m_source;
+}
+
+void ContactListModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const ContactPage page = m_source(m_next);
+    if (page.rows.isEmpty()) {
+        m_hasMore = false;
+        return;
+    }
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(page.rows.size()) - 1);
+    appendPage(page);
+    endInsertRows();
+}
+
+void ContactListModel::fetchAll()
+{
+    while (canFetchMore({}))
+        fetchMore({});
+}
+
+int ContactListModel::rowOfKey(const QString& key)
+{
+    if (key.isEmpty())
+        return -1;
+    for (int start = 0;;) {
+        for (int r = start; r < m_rows.size(); ++r)
+            if (m_rows.at(r).record.code == key)
+                return r;
+        if (!canFetchMore({}))
+            return -1;
+        start = int(m_rows.size());
+        fetchMore({});
+    }
+}
+
+QString ContactListModel::key(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).record.code : QString();
+}
+
+const ContactRecord* ContactListModel::record(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? &m_rows.at(row).record : nullptr;
+}
+
+bool ContactListModel::isGroupRow(int row) const
+{
+    const ContactRecord* r = record(row);
+    return r && r->isGroup;
+}
+
+QString ContactListModel::rowNumberText(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? cellText(m_rows.at(row), kRowNumberColumn) : QString();
+}
+
+QStringList ContactListModel::keysInOrder()
+{
+    fetchAll();
+    QStringList keys;
+    for (const Row& row : m_rows)
+        keys << row.record.code;
+    return keys;
+}
+
+QStringList ContactListModel::tickedKeys() const
+{
+    QStringList keys;
+    for (const Row& row : m_rows)
+        if (row.ticked)
+            keys << row.record.code;
+    return keys;
+}
+
+bool ContactListModel::moveRecord(int from, int to)
+{
+    if (from < 0 || to < 0 || from >= m_rows.size() || to >= m_rows.size() || from == to)
+        return false;
+    if (!beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
+        return false;
+    m_rows.move(from, to);
+    endMoveRows();
+    if (m_currentRow == from)
+        m_currentRow = to;
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+    return true;
+}
+
+void ContactListModel::renumber()
+{
+    for (int r = 0; r < m_rows.size(); ++r)
+        m_rows[r].number = r + 1;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
+}
+
+void ContactListModel::setCurrentRow(int row)
+{
+    if (row == m_currentRow)
+        return;
+    m_currentRow = row;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::BackgroundRole, Qt::ForegroundRole});
+}
+
+int ContactListModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_rows.isEmpty() ? 1 : int(m_rows.size());
+}
+
+int ContactListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_headers.size());
+}
+
+QString ContactListModel::cellText(const Row& row, int column) const
+{
+    if (column == kRowNumberColumn)
+        return QString::number(row.number) + (row.record.isGroup ? QStringLiteral("->") : QString());
+    if (column >= 1 && column <= ContactTable::kFieldCount)
+        return row.record.field(column);
+    if (column == kPinyinColumn)
+        return row.record.pinyin;
+    return {};
+}
+
+QVariant ContactListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int r = index.row();
+    const int c = index.column();
+    const bool listed = r < m_rows.size();
+    switch (role) {
+    case Qt::DisplayRole:
+        return listed ? cellText(m_rows.at(r), c) : QString();
+    case Qt::CheckStateRole:
+        if (c == kMoveColumn && m_withMoveTicks && listed)
+            return m_rows.at(r).ticked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (c == kRowNumberColumn || c == kMoveColumn)
+            return int(Qt::AlignCenter);
+        if (m_rightAlignTail && (c == 16 || c == kPinyinColumn))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        if (r == m_currentRow)
+            return QBrush(QGuiApplication::palette().color(QPalette::Highlight));
+        if (r % 2 == 0)
+            return QBrush(fromDelphiColor(colors::kBand));
+        return QBrush(QGuiApplication::palette().color(QPalette::Base));
+    case Qt::ForegroundRole:
+        if (r == m_currentRow)
+            return QBrush(QGuiApplication::palette().color(QPalette::HighlightedText));
+        return QBrush(Qt::black);
+    default:
+        return {};
+    }
+}
+
+QVariant ContactListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_headers.value(section);
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    return {};
+}
+
+Qt::ItemFlags ContactListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // The move tick is the only input of the grid, and groups cannot be moved.
+    if (index.column() == kMoveColumn && m_withMoveTicks && index.row() < m_rows.size() &&
+        !m_rows.at(index.row()).record.isGroup && !m_rows.at(index.row()).record.isPseudoGroup)
+        result |= Qt::ItemIsUserCheckable;
+    return result;
+}
+
+bool ContactListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
+        return false;
+    m_rows[index.row()].ticked = value.toInt() == Qt::Checked;
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+} // namespace parvel

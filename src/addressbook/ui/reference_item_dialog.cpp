@@ -1,0 +1,97 @@
+#include "addressbook/ui/reference_item_dialog.h"
+
+#include "addressbook/reference_list_store.h"
+#include "addressbook/ui/reference_list_window.h"
+#include "admin/ui/window_title_label.h"
+#include "db/data_module.h"
+#include "shell/app_context.h"
+#include "shell/ui/button_panel.h"
+#include "shell/ui/hover_button.h"
+#include "shell/ui/screen_scale.h"
+#include "shell/ui/tip_window.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace parvel {
+
+ReferenceItemDialog::ReferenceItemDialog(ReferenceListWindow& source, AppContext& context, QWidget* parent)
+    : QDialog(parent), m_source(source), m_context(context), m_mode(context.openedFrom()),
+      m_current(source.currentItem())
+{
+    setObjectName(QStringLiteral("Fqtxxxz"));
+    setWindowTitle(ReferenceListStore::billName());
+    auto* title = new WindowTitleLabel(ReferenceListStore::billName(), this);
+    auto* frame = new QGroupBox(QStringLiteral("主要信息"), this);
+    auto* label = new QLabel(QStringLiteral("资料名称"), frame);
+    label->setObjectName(QStringLiteral("DW1L"));
+    m_text = new QLineEdit(frame);
+    m_text->setObjectName(QStringLiteral("DW1"));
+    auto* row = new QHBoxLayout(frame);
+    row->addWidget(label);
+    row->addWidget(m_text, 1);
+
+    auto* panel = new ButtonPanel(this);
+    m_keep = new QCheckBox(QStringLiteral("保存后不清空"), panel);
+    m_keep->setObjectName(QStringLiteral("CheckBox1"));
+    m_keep->move(scaleToScreen(12), 11);
+    m_save = panel->addButton(QStringLiteral("QD"), QStringLiteral("确 定(S)"));
+    m_quit = panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(Q)"));
+    m_save->setAutoDefault(false);
+    m_quit->setAutoDefault(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(title);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 4, 8, 8);
+    body->addWidget(frame);
+    layout->addLayout(body, 1);
+    layout->addWidget(panel);
+    const int width = scaleToScreen(380);
+    resize(width, scaleToScreen(170));
+    m_save->move(width - scaleToScreen(163), 9);
+    m_quit->move(m_save->x() + m_save->width() + 1, 9);
+
+    connect(m_save, &QPushButton::clicked, this, &ReferenceItemDialog::save);
+    connect(m_text, &QLineEdit::returnPressed, this, &ReferenceItemDialog::save);
+    connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this), &QShortcut::activated, this,
+            &ReferenceItemDialog::save);
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this), &QShortcut::activated, this,
+            &QDialog::reject);
+    if (m_mode == ReferenceListStore::changeMode())
+        m_text->setText(m_current);
+    m_text->setFocus();
+}
+
+void ReferenceItemDialog::save()
+{
+    const ReferenceListStore store(m_context.data()->main(), m_context.currentUserCode());
+    const QString list = m_source.listName();
+    const bool changing = m_mode == ReferenceListStore::changeMode();
+    const ListChange result =
+        changing ? store.changeItem(list, m_current, m_text->text()) : store.addItem(list, m_text->text());
+    if (result.status == ListChange::Status::Refused) {
+        showTip(QStringLiteral("Asterisk"), result.message);
+        m_text->setFocus();
+        return;
+    }
+    if (!result.done())
+        showTip(QStringLiteral("Asterisk"),
+                result.message.isEmpty() ? ReferenceListStore::saveFailedMessage() : result.message);
+    m_source.reload(result.done() ? m_text->text().trimmed() : m_current);
+    if (changing) {
+        accept();
+        return;
+    }
+    if (!m_keep->isChecked())
+        m_text->clear();
+    m_text->setFocus();
+}
+
+} // namespace parvel
