@@ -8,6 +8,7 @@
 #include "admin/ui/preferences_window.h"
 #include "admin/ui/user_rights_window.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/program_pictures.h"
 #include "shell/ui/splash_window.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ void ParvelApplication::applyConventions()
     QApplication::setFont(base);
     // Dates "yyyy-MM-dd", times "HH:mm:ss", 上午/下午: the Chinese conventions of the desk.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QApplication::setWindowIcon(ProgramPictures::navigationIcon(2));
 }
 
 int ParvelApplication::run()

@@ -214,7 +214,6 @@ void MainWindow::addChildWindow(ChildWindow* window)
 {
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(QIcon());
     const QString name = window->objectName();
     connect(window, &QObject::destroyed, this, [this, name] { removeWindowTab(name); });
     addWindowTab(window->windowTitle(), name);
