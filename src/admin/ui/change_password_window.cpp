@@ -4,6 +4,7 @@
 #include "admin/ui/window_title_label.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
+#include "shell/ui/dialog_look.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
@@ -35,14 +36,7 @@ QLineEdit* passwordRow(QGroupBox* group, const QString& labelName, const QString
 ChangePasswordWindow::ChangePasswordWindow(AppContext& context, QWidget* parent)
     : QDialog(parent), m_context(context)
 {
-    setObjectName(QStringLiteral("Fxgmm"));
-    setWindowTitle(QStringLiteral("修改密码"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    applyFixedWhiteDialogLook(this, QStringLiteral("Fxgmm"), QStringLiteral("修改密码"));
 
     m_title = new WindowTitleLabel(QStringLiteral("修改密码"), this);
     m_group = new QGroupBox(this);

@@ -6,6 +6,7 @@
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
+#include "shell/ui/dialog_look.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
@@ -68,14 +69,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, const Q
 LoginWindow::LoginWindow(AppContext& context, QWidget* frame)
     : QDialog(frame), m_context(context), m_frame(frame)
 {
-    setObjectName(QStringLiteral("Flogin"));
-    setWindowTitle(designCaption());
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    applyFixedWhiteDialogLook(this, QStringLiteral("Flogin"), designCaption());
 
     m_banner = new QLabel(this);
     m_banner->setObjectName(QStringLiteral("Image1"));

@@ -2,6 +2,7 @@
 
 #include "admin/ui/window_title_label.h"
 #include "shell/ui/button_panel.h"
+#include "shell/ui/dialog_look.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
@@ -40,14 +41,7 @@ QLineEdit* box(QWidget* parent, const QString& name, int maxLength, const QRect&
 PreferencesWindow::PreferencesWindow(AppContext& context, QWidget* parent)
     : QDialog(parent), m_preferences(context)
 {
-    setObjectName(QStringLiteral("Fyhpz"));
-    setWindowTitle(QStringLiteral("用户配置"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    applyFixedWhiteDialogLook(this, QStringLiteral("Fyhpz"), QStringLiteral("用户配置"));
 
     m_title = new WindowTitleLabel(QStringLiteral("用户配置"), this);
     m_pages = new QTabWidget(this);
