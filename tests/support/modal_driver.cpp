@@ -33,13 +33,11 @@ ModalDriver& ModalDriver::answer(const QString& button, Inspect inspect)
 
 void ModalDriver::poll()
 {
-    if (m_pending.isEmpty())
+    if (m_pending.isEmpty() || m_pressPending)
         return;
     QWidget* window = QApplication::activeModalWidget();
     if (!window || !window->isVisible())
         return;
-    // The timer keeps running: a press may open another modal window, which the next answer
-    // must be able to reach from inside that window's own event loop.
     const Answer next = m_pending.dequeue();
     m_windows << window->objectName();
     if (window->objectName() == QLatin1String("Ftishi")) {
@@ -50,14 +48,26 @@ void ModalDriver::poll()
     }
     if (next.inspect)
         next.inspect(window);
-    if (next.button.isEmpty()) {
-        window->close();
-    } else if (auto* button = window->findChild<QAbstractButton*>(next.button)) {
-        QTest::mouseClick(button, Qt::LeftButton);
-    } else {
-        qWarning("ModalDriver: no button %s in %s", qPrintable(next.button), qPrintable(window->objectName()));
-        window->close();
-    }
+    // The press runs from the event loop, not from this timer's slot: a timer does not fire
+    // again while its own slot runs, and the press may open another modal window that the next
+    // answer has to reach.
+    m_pressPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, button = next.button, target = QPointer<QWidget>(window)] {
+            m_pressPending = false;
+            if (!target)
+                return;
+            if (button.isEmpty()) {
+                target->close();
+            } else if (auto* widget = target->findChild<QAbstractButton*>(button)) {
+                QTest::mouseClick(widget, Qt::LeftButton);
+            } else {
+                qWarning("ModalDriver: no button %s in %s", qPrintable(button), qPrintable(target->objectName()));
+                target->close();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace parvel::test

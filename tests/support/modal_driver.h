@@ -31,7 +31,7 @@ public:
     ModalDriver& cancelTip() { return answer(QStringLiteral("TC")); }
     ModalDriver& closeTip() { return answer(QString()); }
 
-    bool allAnswered() const { return m_pending.isEmpty(); }
+    bool allAnswered() const { return m_pending.isEmpty() && !m_pressPending; }
     // Texts of the message windows answered so far, in order.
     QStringList tipTexts() const { return m_tipTexts; }
     QStringList tipKinds() const { return m_tipKinds; }
@@ -48,6 +48,7 @@ private:
 
     QTimer m_timer;
     QQueue<Answer> m_pending;
+    bool m_pressPending = false;
     QStringList m_tipTexts;
     QStringList m_tipKinds;
     QStringList m_windows;

@@ -10,6 +10,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_pictures.h"
 #include "shell/ui/splash_window.h"
+#include "waybill/ui/template_menu.h"
 
 #include <QApplication>
 #include <QFont>
@@ -66,6 +67,7 @@ void ParvelApplication::wireMenu()
 {
     MainWindow* frame = m_frame.get();
     wireAddressBookWindows(*frame, m_context);
+    wireTemplateWindows(*frame, m_context);
     frame->setOpener(QStringLiteral("XT1"), [this, frame] {
         PreferencesWindow window(m_context, frame);
         window.exec();

@@ -1,0 +1,77 @@
+#include "waybill/ui/dialog_inputs.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace parvel {
+namespace {
+
+void nameButtons(QDialog& dialog, QDialogButtonBox::StandardButton accept)
+{
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    if (!box)
+        return;
+    if (QPushButton* ok = box->button(accept))
+        ok->setObjectName(QStringLiteral("QD"));
+    if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel))
+        cancel->setObjectName(QStringLiteral("TC"));
+}
+
+QString runFileDialog(QFileDialog& dialog, const QString& objectName)
+{
+    dialog.setObjectName(objectName);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    nameButtons(dialog, dialog.acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
+                                                                        : QDialogButtonBox::Open);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString chooseFileToOpen(QWidget* parent, const QString& objectName, const QString& caption,
+                         const QString& filter)
+{
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return runFileDialog(dialog, objectName);
+}
+
+QString chooseFileToSave(QWidget* parent, const QString& objectName, const QString& caption,
+                         const QString& filter, const QString& suggestedPath)
+{
+    QFileDialog dialog(parent, caption, suggestedPath, filter);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Overwriting is asked through the tip window by the caller.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!suggestedPath.isEmpty())
+        dialog.selectFile(suggestedPath);
+    return runFileDialog(dialog, objectName);
+}
+
+bool askText(QWidget* parent, const QString& prompt, const QString& initial, QString* text)
+{
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("InputBox"));
+    dialog.setWindowTitle(QStringLiteral("提示"));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    nameButtons(dialog, QDialogButtonBox::Ok);
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setObjectName(QStringLiteral("Edit"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *text = dialog.textValue();
+    return true;
+}
+
+} // namespace parvel

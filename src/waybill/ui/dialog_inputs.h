@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace parvel {
+
+// File choosers of the template windows. They are Qt's own dialogs (not the platform's), named
+// (`objectName`) with the accept button "QD" and the cancel button "TC", so they behave alike on
+// every platform and can be answered like any other modal window. Empty when cancelled.
+QString chooseFileToOpen(QWidget* parent, const QString& objectName, const QString& caption,
+                         const QString& filter);
+QString chooseFileToSave(QWidget* parent, const QString& objectName, const QString& caption,
+                         const QString& filter, const QString& suggestedPath);
+
+// An input box "InputBox" (edit "Edit", buttons "QD"/"TC"); false when cancelled.
+bool askText(QWidget* parent, const QString& prompt, const QString& initial, QString* text);
+
+} // namespace parvel

@@ -1,0 +1,254 @@
+#include "waybill/ui/numbering_window.h"
+
+#include "admin/ui/window_title_label.h"
+#include "common/delphi_color.h"
+#include "common/screen_metrics.h"
+#include "common/text_helpers.h"
+#include "db/data_module.h"
+#include "shell/app_context.h"
+#include "shell/layout_store.h"
+#include "shell/ui/button_panel.h"
+#include "shell/ui/column_header_menu.h"
+#include "shell/ui/grid_columns.h"
+#include "shell/ui/hover_button.h"
+#include "shell/ui/screen_scale.h"
+#include "shell/ui/tip_window.h"
+#include "waybill/ui/choice_delegate.h"
+
+#include <QHeaderView>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QtDebug>
+#include <exception>
+
+namespace parvel {
+namespace {
+
+enum Column { Number, Name, AutoNo, Prefix, Current, CheckRule, Suffix, Increment, ColumnCount };
+constexpr int kCodeRole = Qt::UserRole + 1;
+const QVector<int> kDesignWidths{40, 150, 70, 80, 140, 70, 80, 70};
+
+QTableWidgetItem* readOnlyCell(const QString& text, bool centred)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (centred)
+        item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QTableWidgetItem* editCell(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    return item;
+}
+
+QTableWidgetItem* checkCell(bool on)
+{
+    auto* item = new QTableWidgetItem();
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QString cellText(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+NumberingWindow::NumberingWindow(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_frame(parent ? parent->window() : nullptr)
+{
+    setObjectName(QStringLiteral("Fdjbhpz"));
+    setWindowTitle(NumberingSettings::kWindowCaption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    m_title = new WindowTitleLabel(NumberingSettings::kWindowCaption, this);
+    buildGrid();
+
+    m_panel = new ButtonPanel(this);
+    m_confirm = m_panel->addButton(QStringLiteral("QD"), QStringLiteral("确 定(O)"));
+    m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
+    m_confirm->setAutoDefault(false);
+    m_quit->setAutoDefault(false);
+    connect(m_confirm, &QPushButton::clicked, this, &NumberingWindow::confirm);
+    connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* confirmKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), this);
+    connect(confirmKey, &QShortcut::activated, this, &NumberingWindow::confirm);
+    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+C")), this);
+    connect(quitKey, &QShortcut::activated, this, &QDialog::reject);
+
+    resize(kDesignWidth, kDesignHeight);
+}
+
+NumberingWindow::~NumberingWindow() = default;
+
+void NumberingWindow::buildGrid()
+{
+    m_grid = new QTableWidget(0, ColumnCount, this);
+    m_grid->setObjectName(QStringLiteral("StringGrid1"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("报表名称"),
+                                       QStringLiteral("自动编号"), QStringLiteral("前缀"),
+                                       QStringLiteral("当前编号"), QStringLiteral("效验"), QStringLiteral("后缀"),
+                                       QStringLiteral("递增值")});
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_grid->setItemDelegateForColumn(CheckRule,
+                                     new ChoiceDelegate(NumberingSettings::checkRuleChoices(), m_grid));
+    // The cell being edited shows black text on white, not the selection colours.
+    m_grid->setStyleSheet(QStringLiteral("QTableWidget QLineEdit { color: black; background: white; }"));
+    for (int i = 0; i < kDesignWidths.size(); ++i)
+        m_grid->setColumnWidth(i, kDesignWidths.at(i));
+}
+
+void NumberingWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    restoreLayout();
+    try {
+        m_loaded = NumberingSettings(m_context.data()->main()).readRows();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "numbering configuration not read:" << e.what();
+    }
+    fillRows();
+}
+
+void NumberingWindow::restoreLayout()
+{
+    const LayoutStore store(m_context.data()->config());
+    try {
+        store.ensureLayoutRow(kLayoutKey);
+        const LayoutRow row = store.read(kLayoutKey);
+        int w = row.width() > 0 ? row.width() : kDesignWidth;
+        int h = row.height() > 0 ? row.height() : kDesignHeight;
+        if (m_frame) {
+            w = clampToMainWidth(w, m_frame->width());
+            h = clampToMainHeight(h, m_frame->height());
+        }
+        resize(w, h);
+        restoreColumnWidths(m_grid, row, kDesignWidths);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "numbering configuration: layout not read:" << e.what();
+    }
+    m_columnMenu = new ColumnHeaderMenu(m_grid, store, kLayoutKey);
+}
+
+void NumberingWindow::storeLayout()
+{
+    try {
+        const LayoutStore store(m_context.data()->config());
+        LayoutRow row = store.read(kLayoutKey);
+        row.setSize(width(), height());
+        storeColumnWidths(m_grid, row);
+        store.write(row);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "numbering configuration: layout not stored:" << e.what();
+    }
+}
+
+void NumberingWindow::done(int result)
+{
+    if (m_shown)
+        storeLayout();
+    QDialog::done(result);
+}
+
+void NumberingWindow::fillRows()
+{
+    m_grid->setRowCount(0);
+    m_grid->setRowCount(int(m_loaded.size()));
+    for (int i = 0; i < m_loaded.size(); ++i) {
+        const NumberingSettingsRow& row = m_loaded.at(i);
+        auto* number = readOnlyCell(QString::number(i + 1), true);
+        number->setData(kCodeRole, row.code);
+        m_grid->setItem(i, Number, number);
+        m_grid->setItem(i, Name, readOnlyCell(row.templateName, false));
+        m_grid->setItem(i, AutoNo, checkCell(row.autoNumber));
+        m_grid->setItem(i, Prefix, editCell(row.prefix));
+        m_grid->setItem(i, Current, editCell(zeroToEmpty(row.currentNumber)));
+        m_grid->setItem(i, CheckRule, editCell(row.checkRule));
+        m_grid->setItem(i, Suffix, editCell(row.suffix));
+        m_grid->setItem(i, Increment, editCell(zeroToEmpty(row.increment)));
+    }
+    markRows();
+    if (!m_loaded.isEmpty())
+        m_grid->setCurrentCell(0, Prefix);
+}
+
+void NumberingWindow::markRows()
+{
+    const QColor band = fromDelphiColor(colors::kBand);
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        for (int c = 0; c < m_grid->columnCount(); ++c)
+            if (QTableWidgetItem* item = m_grid->item(r, c))
+                item->setBackground(r % 2 == 0 ? QBrush(band) : QBrush());
+}
+
+QList<NumberingSettingsRow> NumberingWindow::editedRows() const
+{
+    QList<NumberingSettingsRow> rows;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        NumberingSettingsRow row;
+        row.code = m_grid->item(r, Number)->data(kCodeRole).toInt();
+        row.templateName = cellText(m_grid, r, Name);
+        row.autoNumber = m_grid->item(r, AutoNo)->checkState() == Qt::Checked;
+        row.prefix = cellText(m_grid, r, Prefix);
+        row.currentNumber = cellText(m_grid, r, Current);
+        row.checkRule = cellText(m_grid, r, CheckRule);
+        row.suffix = cellText(m_grid, r, Suffix);
+        row.increment = cellText(m_grid, r, Increment);
+        rows << row;
+    }
+    return rows;
+}
+
+void NumberingWindow::confirm()
+{
+    // Moving the current cell away and back commits an open cell editor.
+    const QModelIndex current = m_grid->currentIndex();
+    m_grid->setCurrentIndex(QModelIndex());
+    m_grid->setCurrentIndex(current);
+
+    const NumberingSaveResult result =
+        NumberingSettings(m_context.data()->main()).save(editedRows(), m_context.currentUserCode());
+    showTip(QStringLiteral("Asterisk"), result.message);
+    if (result.status == NumberingSaveResult::Status::Refused) {
+        m_grid->setCurrentCell(result.row, Current);
+        return;
+    }
+    if (result.status == NumberingSaveResult::Status::Saved)
+        accept();
+    else
+        reject();
+}
+
+void NumberingWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int adjust = layoutMarginAdjust(m_context.configuration().layoutMargin());
+    const int w = width();
+    const int h = height();
+    m_title->move(scaleToScreen(8), scaleToScreen(6));
+    m_panel->setGeometry(0, h - m_panel->height(), w, m_panel->height());
+    const int top = m_title->geometry().bottom() + scaleToScreen(8);
+    const int bottom = m_panel->y() - qMax(2, scaleToScreen(adjust + 6));
+    const int right = w - qMax(2, scaleToScreen(adjust + 6));
+    m_grid->setGeometry(scaleToScreen(4), top, qMax(80, right - scaleToScreen(4)), qMax(40, bottom - top));
+    m_confirm->move(w - scaleToScreen(163), 10);
+    m_quit->move(m_confirm->x() + m_confirm->width() + 1, 10);
+}
+
+} // namespace parvel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace parvel {
+
+class AppContext;
+class ButtonPanel;
+class HoverButton;
+class SpinButton;
+class TemplateManagerWindow;
+
+// "快递模板新增": name, form image and paper size of a new template ("KDMB_XZ") or of the
+// management list's current template ("KDMB_XG"), as OpenedFrom says.
+class TemplateDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDesignWidth = 620;
+    static constexpr int kDesignHeight = 330;
+    static inline const QString kPictureFilter = QStringLiteral(
+        "All (*.jpg *.jpeg);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)");
+
+    TemplateDialog(AppContext& context, TemplateManagerWindow* manager, QWidget* parent);
+
+    bool isEditing() const { return m_code > 0; }
+    // The chooser's result, as if the user had picked the file.
+    void setImagePath(const QString& path);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void load();
+    void choosePicture();
+    void step(QLineEdit* edit, double stepCm);
+    void showPreview(const QImage& image);
+    void fitPreview();
+    void save();
+
+    AppContext& m_context;
+    TemplateManagerWindow* m_manager = nullptr;
+    int m_code = 0;
+    QImage m_previewImage;
+    QImage m_storedImage;
+    QGroupBox* m_group = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_imagePath = nullptr;
+    QPushButton* m_choose = nullptr;
+    QLineEdit* m_width = nullptr;
+    QLineEdit* m_height = nullptr;
+    SpinButton* m_widthSpin = nullptr;
+    SpinButton* m_heightSpin = nullptr;
+    QLabel* m_preview = nullptr;
+    ButtonPanel* m_panel = nullptr;
+    HoverButton* m_save = nullptr;
+    HoverButton* m_quit = nullptr;
+};
+
+} // namespace parvel

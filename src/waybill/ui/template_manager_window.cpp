@@ -1,0 +1,478 @@
+#include "waybill/ui/template_manager_window.h"
+
+#include "common/delphi_color.h"
+#include "common/screen_metrics.h"
+#include "db/data_module.h"
+#include "db/database.h"
+#include "shell/app_context.h"
+#include "shell/layout_store.h"
+#include "shell/ui/button_panel.h"
+#include "shell/ui/column_header_menu.h"
+#include "shell/ui/grid_columns.h"
+#include "shell/ui/hover_button.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/screen_scale.h"
+#include "shell/ui/tip_window.h"
+#include "waybill/template_file.h"
+#include "waybill/template_manager.h"
+#include "waybill/template_store.h"
+#include "waybill/template_transfer.h"
+#include "waybill/ui/check_cell_delegate.h"
+#include "waybill/ui/dialog_inputs.h"
+#include "waybill/ui/template_dialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QtDebug>
+#include <exception>
+
+namespace parvel {
+namespace {
+
+const QString kAsterisk = QStringLiteral("Asterisk");
+constexpr int kUsuallyColumn = 2;
+constexpr int kStopColumn = 3;
+constexpr int kCodeRole = Qt::UserRole + 1;
+const QVector<int> kDesignWidths{40, 260, 80, 80};
+const QString kTemplateFileFilter = QStringLiteral("快递模板文件 (*.%1);;所有文件 (*)").arg(TemplateFile::kFileSuffix);
+
+QTableWidgetItem* cell(const QString& text, bool centred = false)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (centred)
+        item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QTableWidgetItem* checkCell(bool on)
+{
+    auto* item = new QTableWidgetItem();
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+} // namespace
+
+TemplateManagerWindow::TemplateManagerWindow(AppContext& context, MainWindow* frame)
+    : ChildWindow(kWindowClass, TemplateManager::kWindowCaption, context, frame)
+{
+    m_toolBar = new QWidget(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    auto* tools = new QHBoxLayout(m_toolBar);
+    tools->setContentsMargins(4, 2, 4, 2);
+    tools->setSpacing(2);
+    m_add = toolButton(QStringLiteral("SpeedButton1"), QStringLiteral("新增"));
+    m_edit = toolButton(QStringLiteral("SpeedButton2"), QStringLiteral("编辑"));
+    m_delete = toolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"));
+    m_usually = toolButton(QStringLiteral("SpeedButton4"), QStringLiteral("设为常用"));
+    m_stop = toolButton(QStringLiteral("SpeedButton5"), QStringLiteral("设为停用"));
+    m_import = toolButton(QStringLiteral("SpeedButton6"), QStringLiteral("模板导入"));
+    m_export = toolButton(QStringLiteral("SpeedButton7"), QStringLiteral("模板导出"));
+    m_design = toolButton(QStringLiteral("SpeedButton9"), QStringLiteral("设计模板"));
+    m_find = toolButton(QStringLiteral("SpeedButton10"), QStringLiteral("查找"));
+    m_close = toolButton(QStringLiteral("SpeedButton11"), QStringLiteral("关闭"));
+    for (QToolButton* button : m_tools)
+        tools->addWidget(button);
+    tools->addStretch();
+    m_design->setEnabled(false);
+    connect(m_add, &QToolButton::clicked, this, &TemplateManagerWindow::addTemplate);
+    connect(m_edit, &QToolButton::clicked, this, &TemplateManagerWindow::editTemplate);
+    connect(m_delete, &QToolButton::clicked, this, &TemplateManagerWindow::deleteTemplate);
+    connect(m_usually, &QToolButton::clicked, this, &TemplateManagerWindow::toggleFrequentlyUsed);
+    connect(m_stop, &QToolButton::clicked, this, &TemplateManagerWindow::toggleDisabled);
+    connect(m_import, &QToolButton::clicked, this, &TemplateManagerWindow::importTemplate);
+    connect(m_export, &QToolButton::clicked, this, &TemplateManagerWindow::exportTemplate);
+    connect(m_design, &QToolButton::clicked, this, &TemplateManagerWindow::openDesigner);
+    connect(m_find, &QToolButton::clicked, this, &TemplateManagerWindow::findTemplate);
+    connect(m_close, &QToolButton::clicked, this, &QWidget::close);
+
+    buildGrid();
+
+    m_panel = new ButtonPanel(this);
+    m_print = m_panel->addButton(QStringLiteral("DY"), QStringLiteral("打 印(P)"));
+    m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退出(Q)"));
+    // The list has no print layout of its own.
+    m_print->setEnabled(false);
+    connect(m_quit, &QPushButton::clicked, this, &QWidget::close);
+    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
+    quitKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(quitKey, &QShortcut::activated, this, &QWidget::close);
+
+    resize(760, 480);
+}
+
+QToolButton* TemplateManagerWindow::toolButton(const QString& name, const QString& caption)
+{
+    auto* button = new QToolButton(m_toolBar);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumSize(64, 28);
+    m_tools << button;
+    return button;
+}
+
+void TemplateManagerWindow::buildGrid()
+{
+    m_grid = new QTableWidget(0, 4, this);
+    m_grid->setObjectName(QStringLiteral("StringGrid1"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("报表名称 "),
+                                       QStringLiteral("常用模板"), QStringLiteral("停用模板")});
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setItemDelegate(new CheckCellDelegate({kUsuallyColumn, kStopColumn}, m_grid));
+    for (int i = 0; i < kDesignWidths.size(); ++i)
+        m_grid->setColumnWidth(i, kDesignWidths.at(i));
+    connect(m_grid, &QTableWidget::currentCellChanged, this, &TemplateManagerWindow::gridClick);
+    connect(m_grid, &QTableWidget::itemChanged, this, &TemplateManagerWindow::checkChanged);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
+        if (column != kUsuallyColumn && column != kStopColumn)
+            editTemplate();
+    });
+}
+
+void TemplateManagerWindow::setDesignerOpener(std::function<void(QWidget*)> open)
+{
+    m_openDesigner = std::move(open);
+    m_design->setEnabled(bool(m_openDesigner));
+}
+
+void TemplateManagerWindow::showEvent(QShowEvent* event)
+{
+    ChildWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    const LayoutStore store(context().data()->config());
+    try {
+        store.ensureLayoutRow(kLayoutKey);
+        restoreColumnWidths(m_grid, store.read(kLayoutKey), kDesignWidths);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "template list: layout not read:" << e.what();
+    }
+    m_columnMenu = new ColumnHeaderMenu(m_grid, store, kLayoutKey);
+    refreshTemplateList();
+    gridClick();
+}
+
+void TemplateManagerWindow::storeLayout()
+{
+    try {
+        const LayoutStore store(context().data()->config());
+        LayoutRow row = store.read(kLayoutKey);
+        storeColumnWidths(m_grid, row);
+        store.write(row);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "template list: layout not stored:" << e.what();
+    }
+}
+
+void TemplateManagerWindow::resizeEvent(QResizeEvent* event)
+{
+    ChildWindow::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    const int adjust = layoutMarginAdjust(context().configuration().layoutMargin());
+    m_toolBar->setGeometry(0, 0, w, m_toolBar->sizeHint().height());
+    m_panel->setGeometry(0, h - m_panel->height(), w, m_panel->height());
+    const int top = m_toolBar->geometry().bottom() + 2;
+    const int bottom = m_panel->y() - qMax(2, scaleToScreen(adjust + 6));
+    m_grid->setGeometry(6, top, qMax(80, w - 12), qMax(40, bottom - top));
+    m_print->move(w - scaleToScreen(163), 10);
+    m_quit->move(m_print->x() + m_print->width() + 1, 10);
+}
+
+void TemplateManagerWindow::refreshTemplateList(int selectCode)
+{
+    const int keep = selectCode > 0 ? selectCode : currentCode();
+    const int keepRow = qMax(0, m_grid->currentRow());
+    QList<TemplateListRow> rows;
+    try {
+        rows = TemplateStore(context().data()->main()).listTemplates();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "template list not read:" << e.what();
+    }
+    QProgressBar* progress = frame() ? frame()->progressBar() : nullptr;
+    if (progress)
+        progress->setMaximum(qMax(1, int(rows.size())));
+    m_filling = true;
+    m_grid->setRowCount(0);
+    // An empty list still shows one empty row.
+    m_grid->setRowCount(qMax(1, int(rows.size())));
+    for (int i = 0; i < rows.size(); ++i) {
+        const TemplateListRow& row = rows.at(i);
+        auto* number = cell(QString::number(i + 1), true);
+        number->setData(kCodeRole, row.code);
+        m_grid->setItem(i, 0, number);
+        m_grid->setItem(i, 1, cell(row.name));
+        m_grid->setItem(i, kUsuallyColumn, checkCell(row.frequentlyUsed));
+        m_grid->setItem(i, kStopColumn, checkCell(row.disabled));
+        if (progress)
+            progress->setValue(i + 1);
+    }
+    if (rows.isEmpty())
+        for (int c = 0; c < m_grid->columnCount(); ++c)
+            m_grid->setItem(0, c, cell(QString()));
+    m_filling = false;
+    if (progress)
+        progress->setValue(0);
+    if (!selectTemplate(keep))
+        m_grid->setCurrentCell(qMin(keepRow, m_grid->rowCount() - 1), 1);
+    gridClick();
+}
+
+bool TemplateManagerWindow::rowHasTemplate(int row) const
+{
+    const QTableWidgetItem* item = row >= 0 ? m_grid->item(row, 0) : nullptr;
+    return item && item->data(kCodeRole).toInt() > 0;
+}
+
+int TemplateManagerWindow::currentCode() const
+{
+    const int row = m_grid->currentRow();
+    return rowHasTemplate(row) ? m_grid->item(row, 0)->data(kCodeRole).toInt() : 0;
+}
+
+QString TemplateManagerWindow::currentName() const
+{
+    const int row = m_grid->currentRow();
+    return rowHasTemplate(row) ? m_grid->item(row, 1)->text() : QString();
+}
+
+bool TemplateManagerWindow::selectTemplate(int code)
+{
+    if (code <= 0)
+        return false;
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        if (rowHasTemplate(r) && m_grid->item(r, 0)->data(kCodeRole).toInt() == code) {
+            m_grid->setCurrentCell(r, qMax(1, m_grid->currentColumn()));
+            return true;
+        }
+    return false;
+}
+
+void TemplateManagerWindow::gridClick()
+{
+    const int row = m_grid->currentRow();
+    const auto ticked = [this, row](int column) {
+        const QTableWidgetItem* item = rowHasTemplate(row) ? m_grid->item(row, column) : nullptr;
+        return item && item->checkState() == Qt::Checked;
+    };
+    m_usually->setText(ticked(kUsuallyColumn) ? QStringLiteral("取消常用") : QStringLiteral("设为常用"));
+    m_stop->setText(ticked(kStopColumn) ? QStringLiteral("取消停用") : QStringLiteral("设为停用"));
+    markCurrentRow();
+}
+
+void TemplateManagerWindow::markCurrentRow()
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    const QColor band = fromDelphiColor(colors::kBand);
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        for (int c = 0; c < m_grid->columnCount(); ++c)
+            if (QTableWidgetItem* item = m_grid->item(r, c))
+                item->setBackground(r % 2 == 0 ? QBrush(band) : QBrush());
+    m_filling = filling;
+}
+
+void TemplateManagerWindow::checkChanged(QTableWidgetItem* item)
+{
+    if (m_filling || !item || (item->column() != kUsuallyColumn && item->column() != kStopColumn))
+        return;
+    writeMark(item->row(), item->column(), item->checkState() == Qt::Checked);
+}
+
+void TemplateManagerWindow::writeMark(int row, int column, bool on)
+{
+    if (!rowHasTemplate(row))
+        return;
+    const int code = m_grid->item(row, 0)->data(kCodeRole).toInt();
+    bool written = false;
+    try {
+        const TemplateStore store(context().data()->main());
+        written = column == kUsuallyColumn ? store.setFrequentlyUsed(code, on) : store.setDisabled(code, on);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "template mark not written:" << e.what();
+    }
+    if (!written) {
+        // Gone or not writable: show what the database holds.
+        showTip(kAsterisk, TemplateManager::kSaveFailed);
+        refreshTemplateList();
+        return;
+    }
+    if (m_grid->currentRow() == row)
+        gridClick();
+}
+
+void TemplateManagerWindow::toggleFrequentlyUsed()
+{
+    const int row = m_grid->currentRow();
+    if (!rowHasTemplate(row))
+        return;
+    // Setting the box writes the mark through checkChanged().
+    m_grid->item(row, kUsuallyColumn)
+        ->setCheckState(m_usually->text() == QStringLiteral("设为常用") ? Qt::Checked : Qt::Unchecked);
+    gridClick();
+}
+
+void TemplateManagerWindow::toggleDisabled()
+{
+    const int row = m_grid->currentRow();
+    if (!rowHasTemplate(row))
+        return;
+    m_grid->item(row, kStopColumn)
+        ->setCheckState(m_stop->text() == QStringLiteral("设为停用") ? Qt::Checked : Qt::Unchecked);
+    gridClick();
+}
+
+void TemplateManagerWindow::addTemplate()
+{
+    openDialog(kNewMode);
+}
+
+void TemplateManagerWindow::editTemplate()
+{
+    // Editing needs a template; an empty list offers nothing to edit.
+    if (currentCode() > 0)
+        openDialog(kEditMode);
+}
+
+void TemplateManagerWindow::openDialog(const QString& mode)
+{
+    context().setOpenedFrom(mode);
+    TemplateDialog dialog(context(), this, this);
+    dialog.exec();
+}
+
+void TemplateManagerWindow::openDesigner()
+{
+    if (!m_openDesigner || currentCode() <= 0)
+        return;
+    context().setOpenedFrom(kDesignerMode);
+    m_openDesigner(this);
+    refreshTemplateList();
+}
+
+void TemplateManagerWindow::deleteTemplate()
+{
+    const int code = currentCode();
+    if (code <= 0)
+        return;
+    if (!showTip(QStringLiteral("Question"), TemplateManager::kDeleteQuestion))
+        return;
+    // A failed delete is rolled back inside; the list shows what the database holds.
+    TemplateManager(context().data()->main()).deleteTemplate(code, context().currentUserCode());
+    refreshTemplateList();
+}
+
+void TemplateManagerWindow::importTemplate()
+{
+    const QString dialogName = QStringLiteral("ImportDialog");
+    const QString path = m_chooseFile ? m_chooseFile(dialogName, QString())
+                                      : chooseFileToOpen(this, dialogName, QStringLiteral("模板导入"),
+                                                         kTemplateFileFilter);
+    if (path.isEmpty())
+        return;
+    const TemplateTransfer transfer(context().data()->main());
+    TemplateEditResult result = transfer.importTemplate(path);
+    if (result.status == TemplateEditResult::Status::Refused && result.message == TemplateManager::kNameExists) {
+        QString error;
+        const std::optional<TemplateFileContent> content = TemplateFile::read(path, &error);
+        const QString name = importUnderNewName(content ? content->record.name : QString());
+        if (name.isNull())
+            return;
+        result = transfer.importTemplate(path, name);
+    }
+    if (!result.saved()) {
+        showTip(kAsterisk, result.message);
+        return;
+    }
+    refreshTemplateList(result.code);
+    showTip(kAsterisk, QStringLiteral("模板导入成功"));
+}
+
+// Asks for another name until one is free; a null text when the user gives up.
+QString TemplateManagerWindow::importUnderNewName(const QString& name)
+{
+    QString proposal = name;
+    const TemplateStore store(context().data()->main());
+    for (;;) {
+        QString typed;
+        if (!askText(this, QStringLiteral("模板名称【%1】已存在，请输入新的模板名称").arg(proposal), proposal,
+                     &typed))
+            return QString();
+        bool taken = true;
+        try {
+            taken = store.nameExists(typed);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "template name not checked:" << e.what();
+        }
+        if (!taken)
+            return typed.isNull() ? QStringLiteral("") : typed;
+        showTip(kAsterisk, TemplateManager::kNameExists);
+        proposal = typed;
+    }
+}
+
+void TemplateManagerWindow::exportTemplate()
+{
+    const QString name = currentName();
+    if (currentCode() <= 0)
+        return;
+    QString safeName = name;
+    safeName.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    const QString suggested =
+        QDir::home().filePath((safeName.isEmpty() ? QStringLiteral("模板") : safeName) + QLatin1Char('.') +
+                              TemplateFile::kFileSuffix);
+    const QString dialogName = QStringLiteral("ExportDialog");
+    const QString path = m_chooseFile ? m_chooseFile(dialogName, suggested)
+                                      : chooseFileToSave(this, dialogName, QStringLiteral("模板导出"),
+                                                         kTemplateFileFilter, suggested);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) &&
+        !showTip(QStringLiteral("Question"), QStringLiteral("文件已存在，要覆盖它吗？")))
+        return;
+    QString error;
+    if (!TemplateTransfer(context().data()->main()).exportTemplate(name, path, &error)) {
+        showTip(kAsterisk, error);
+        return;
+    }
+    showTip(kAsterisk, QStringLiteral("模板导出成功"));
+}
+
+void TemplateManagerWindow::findTemplate()
+{
+    QString text;
+    if (!askText(this, QStringLiteral("请输入要查找的模板名称"), QString(), &text) || text.trimmed().isEmpty())
+        return;
+    const int rows = m_grid->rowCount();
+    const int start = qMax(0, m_grid->currentRow());
+    // From the row after the current one, round to the current one, so repeating moves on.
+    for (int step = 1; step <= rows; ++step) {
+        const int r = (start + step) % rows;
+        if (rowHasTemplate(r) && m_grid->item(r, 1)->text().contains(text.trimmed(), Qt::CaseInsensitive)) {
+            m_grid->setCurrentCell(r, 1);
+            return;
+        }
+    }
+    showTip(kAsterisk, QStringLiteral("没有找到名称含【%1】的模板").arg(text.trimmed()));
+}
+
+} // namespace parvel

@@ -1,0 +1,21 @@
+#include "waybill/ui/template_menu.h"
+
+#include "shell/ui/main_window.h"
+#include "waybill/ui/numbering_window.h"
+#include "waybill/ui/template_manager_window.h"
+
+namespace parvel {
+
+void wireTemplateWindows(MainWindow& frame, AppContext& context)
+{
+    frame.setOpener(QStringLiteral("N3"), [&frame, &context] {
+        auto* window = new TemplateManagerWindow(context, &frame);
+        window->open();
+    });
+    frame.setOpener(QStringLiteral("XT3"), [&frame, &context] {
+        NumberingWindow window(context, &frame);
+        window.exec();
+    });
+}
+
+} // namespace parvel
