@@ -58,6 +58,7 @@ private slots:
     void exitConfirmedEndsTheProgram();
     void frameSizeIsClampedToTheScreen();
     void closeSequenceWithoutBackupCheck();
+    void closingTheFrameStoresOpenWindowsLayouts();
     void closeSequenceAsksForBackupWhenNoneIsRecent_data();
     void closeSequenceAsksForBackupWhenNoneIsRecent();
     void hiddenMenuItemsAfterLogin();
@@ -246,6 +247,15 @@ void TestMainWindow::closeSequenceWithoutBackupCheck()
     QCOMPARE(again.main().scalar("SELECT CZFLCode FROM CaZuLog").toString(), QString("00000"));
     const LayoutRow row = LayoutStore(again.config()).read("主窗体");
     QCOMPARE(QSize(row.width(), row.height()), m_frame->size());
+}
+
+void TestMainWindow::closingTheFrameStoresOpenWindowsLayouts()
+{
+    SampleWindow* window = openSample("Fdwxx", "收件人资料");
+    bool stored = false;
+    connect(window, &ChildWindow::closing, this, [&] { stored = m_context->data() != nullptr; });
+    m_frame->close();
+    QVERIFY(stored); // closed while the databases were still open
 }
 
 void TestMainWindow::closeSequenceAsksForBackupWhenNoneIsRecent_data()

@@ -367,6 +367,16 @@ void MainWindow::setStatusText(int panel, const QString& text)
         label->setText(text);
 }
 
+// Working windows store their layout when they close; they do so while the databases are open.
+void MainWindow::closeWorkingWindows()
+{
+    const QList<ChildWindow*> windows = childWindows();
+    for (int i = windows.size() - 1; i >= 0; --i)
+        if (windows.at(i)->windowClass() != QLatin1String("Fboot"))
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(windows.at(i)->parentWidget()))
+                sub->close();
+}
+
 bool MainWindow::exitSequence()
 {
     const QList<ChildWindow*> windows = childWindows();
@@ -463,6 +473,7 @@ void MainWindow::runCloseSequence()
         m_context.dropData();
         return;
     }
+    closeWorkingWindows();
     try {
         const int days = m_context.configuration().backupDays();
         if (m_context.configuration().field(1, 1) != QLatin1String("0") && !backupIsRecent(days)

@@ -84,6 +84,7 @@ private:
     int tabIndex(const QString& windowName) const;
     ChildWindow* childByKey(const QString& key) const;
     void runCloseSequence();
+    void closeWorkingWindows();
     bool backupIsRecent(int days) const;
     void end();
 
