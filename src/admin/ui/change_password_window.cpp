@@ -7,6 +7,7 @@
 #include "shell/ui/dialog_look.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
+#include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
 
 #include <QGroupBox>
@@ -55,10 +56,8 @@ ChangePasswordWindow::ChangePasswordWindow(AppContext& context, QWidget* parent)
     m_quit->setAutoDefault(false);
     connect(m_confirm, &QPushButton::clicked, this, &ChangePasswordWindow::confirm);
     connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
-    auto* confirmKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), this);
-    connect(confirmKey, &QShortcut::activated, this, &ChangePasswordWindow::confirm);
-    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
-    connect(quitKey, &QShortcut::activated, this, &QDialog::reject);
+    onShortcut(this, QStringLiteral("Ctrl+O"), &ChangePasswordWindow::confirm);
+    onShortcut(this, QStringLiteral("Ctrl+Q"), &QDialog::reject);
 
     setFixedSize(kClientWidth, kClientHeight);
     m_old->setFocus();

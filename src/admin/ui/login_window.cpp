@@ -9,6 +9,7 @@
 #include "shell/ui/dialog_look.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
+#include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
 
 #include <QComboBox>
@@ -92,10 +93,8 @@ LoginWindow::LoginWindow(AppContext& context, QWidget* frame)
     m_quit->setAutoDefault(false);
     connect(m_confirm, &QPushButton::clicked, this, &LoginWindow::confirm);
     connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
-    auto* confirmKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+N")), this);
-    connect(confirmKey, &QShortcut::activated, this, &LoginWindow::confirm);
-    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
-    connect(quitKey, &QShortcut::activated, this, &QDialog::reject);
+    onShortcut(this, QStringLiteral("Ctrl+N"), &LoginWindow::confirm);
+    onShortcut(this, QStringLiteral("Ctrl+Q"), &QDialog::reject);
 
     setFixedSize(kClientWidth, kClientHeight);
 }

@@ -5,6 +5,7 @@
 #include "shell/ui/dialog_look.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
+#include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
 
 #include <QLabel>
@@ -68,10 +69,8 @@ PreferencesWindow::PreferencesWindow(AppContext& context, QWidget* parent)
     m_quit->setAutoDefault(false);
     connect(m_confirm, &QPushButton::clicked, this, &PreferencesWindow::confirm);
     connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
-    auto* confirmKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), this);
-    connect(confirmKey, &QShortcut::activated, this, &PreferencesWindow::confirm);
-    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
-    connect(quitKey, &QShortcut::activated, this, &QDialog::reject);
+    onShortcut(this, QStringLiteral("Ctrl+O"), &PreferencesWindow::confirm);
+    onShortcut(this, QStringLiteral("Ctrl+Q"), &QDialog::reject);
 
     setFixedSize(kClientWidth, kClientHeight);
 }

@@ -13,6 +13,7 @@
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
+#include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
 
 #include <QHeaderView>
@@ -91,12 +92,9 @@ UserRightsWindow::UserRightsWindow(AppContext& context, QWidget* parent)
     connect(m_delete, &QPushButton::clicked, this, &UserRightsWindow::deleteUser);
     connect(m_password, &QPushButton::clicked, this, &UserRightsWindow::changePassword);
     connect(m_quit, &QPushButton::clicked, this, &QDialog::close);
-    auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_Delete), this);
-    connect(deleteKey, &QShortcut::activated, this, &UserRightsWindow::deleteUser);
-    auto* passwordKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+M")), this);
-    connect(passwordKey, &QShortcut::activated, this, &UserRightsWindow::changePassword);
-    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
-    connect(quitKey, &QShortcut::activated, this, &QDialog::close);
+    onShortcut(this, Qt::Key_Delete, &UserRightsWindow::deleteUser);
+    onShortcut(this, QStringLiteral("Ctrl+M"), &UserRightsWindow::changePassword);
+    onShortcut(this, QStringLiteral("Ctrl+Q"), &QDialog::close);
 
     resize(kDesignWidth, kDesignHeight);
 }

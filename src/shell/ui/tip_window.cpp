@@ -4,6 +4,7 @@
 #include "shell/ui/button_panel.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
+#include "shell/ui/shortcut.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -58,8 +59,7 @@ TipWindow::TipWindow(QWidget* parent) : QDialog(parent)
         if (m_confirm->isVisible())
             accept();
     });
-    auto* cancelKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
-    connect(cancelKey, &QShortcut::activated, this, &QDialog::reject);
+    onShortcut(this, QStringLiteral("Ctrl+Q"), &QDialog::reject);
     setFixedSize(kClientWidth, kClientHeight);
 }
 

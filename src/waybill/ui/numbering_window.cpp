@@ -12,6 +12,7 @@
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
+#include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
 #include "waybill/ui/choice_delegate.h"
 
@@ -77,10 +78,8 @@ NumberingWindow::NumberingWindow(AppContext& context, QWidget* parent)
     m_quit->setAutoDefault(false);
     connect(m_confirm, &QPushButton::clicked, this, &NumberingWindow::confirm);
     connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
-    auto* confirmKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+O")), this);
-    connect(confirmKey, &QShortcut::activated, this, &NumberingWindow::confirm);
-    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+C")), this);
-    connect(quitKey, &QShortcut::activated, this, &QDialog::reject);
+    onShortcut(this, QStringLiteral("Ctrl+O"), &NumberingWindow::confirm);
+    onShortcut(this, QStringLiteral("Ctrl+C"), &QDialog::reject);
 
     resize(kDesignWidth, kDesignHeight);
 }

@@ -5,6 +5,7 @@
 #include "shell/ui/button_panel.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
+#include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
 #include "waybill/template_draft.h"
 #include "waybill/template_manager.h"
@@ -136,10 +137,8 @@ TemplateDialog::TemplateDialog(AppContext& context, TemplateManagerWindow* manag
     });
     connect(m_save, &QPushButton::clicked, this, &TemplateDialog::save);
     connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
-    auto* saveKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
-    connect(saveKey, &QShortcut::activated, this, &TemplateDialog::save);
-    auto* quitKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
-    connect(quitKey, &QShortcut::activated, this, &QDialog::reject);
+    onShortcut(this, QStringLiteral("Ctrl+S"), &TemplateDialog::save);
+    onShortcut(this, QStringLiteral("Ctrl+Q"), &QDialog::reject);
 
     resize(kDesignWidth, kDesignHeight);
     load();
