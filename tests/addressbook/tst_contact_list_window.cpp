@@ -7,6 +7,7 @@
 #include "address_book_fixture.h"
 #include "admin/permission_string.h"
 #include "admin/ui/user_rights_window.h"
+#include "administrator_context.h"
 #include "common/app_home.h"
 #include "common/delphi_color.h"
 #include "common/connect_ini.h"
@@ -97,14 +98,8 @@ void TestContactListWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     const AppHome home(m_dir->path());
-    auto data = std::make_unique<DataModule>(home, ConnectIni::read(home.connectIni(), home.dataDir()));
-    QVERIFY(data->open());
-    m_context = std::make_unique<AppContext>();
-    m_context->setHome(home);
-    m_context->configuration() = loadConfigurationString(data->main());
-    m_context->adoptData(std::move(data));
-    m_context->setCurrentUser("00000", "管理员");
-    m_context->setPermissions(administratorPermissions());
+    m_context = administratorContext(home);
+    QVERIFY(m_context);
     m_frame = std::make_unique<MainWindow>(*m_context);
     m_frame->resize(1100, 700);
     m_frame->show();

@@ -3,6 +3,7 @@
 #include "addressbook/ui/reference_list_window.h"
 #include "address_book_fixture.h"
 #include "admin/permission_string.h"
+#include "administrator_context.h"
 #include "common/app_home.h"
 #include "common/connect_ini.h"
 #include "db/data_module.h"
@@ -43,13 +44,8 @@ void TestReferenceListWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     const AppHome home(m_dir->path());
-    auto data = std::make_unique<DataModule>(home, ConnectIni::read(home.connectIni(), home.dataDir()));
-    QVERIFY(data->open());
-    m_context = std::make_unique<AppContext>();
-    m_context->setHome(home);
-    m_context->adoptData(std::move(data));
-    m_context->setCurrentUser("00000", "管理员");
-    m_context->setPermissions(administratorPermissions());
+    m_context = administratorContext(home);
+    QVERIFY(m_context);
     m_frame = std::make_unique<MainWindow>(*m_context);
     m_frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));

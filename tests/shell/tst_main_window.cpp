@@ -1,3 +1,4 @@
+#include "administrator_context.h"
 #include "common/app_home.h"
 #include "common/connect_ini.h"
 #include "db/configuration_store.h"
@@ -76,13 +77,8 @@ void TestMainWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     const AppHome home(m_dir->path());
-    auto data = std::make_unique<DataModule>(home, ConnectIni::read(home.connectIni(), home.dataDir()));
-    QVERIFY(data->open());
-    m_context = std::make_unique<AppContext>();
-    m_context->setHome(home);
-    m_context->configuration() = loadConfigurationString(data->main());
-    m_context->adoptData(std::move(data));
-    m_context->setCurrentUser("00000", "管理员");
+    m_context = administratorContext(home);
+    QVERIFY(m_context);
     m_frame = std::make_unique<MainWindow>(*m_context);
     m_frame->setOpener("JB1", [this] { openSample("Fdwxx", "收件人资料"); });
     m_frame->setOpener("JB2", [this] { openSample("Fzyxx", "寄件人资料"); });

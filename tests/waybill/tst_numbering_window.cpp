@@ -1,3 +1,4 @@
+#include "administrator_context.h"
 #include "common/app_home.h"
 #include "common/connect_ini.h"
 #include "db/configuration_store.h"
@@ -43,13 +44,8 @@ void TestNumberingWindow::init()
     m_dir = std::make_unique<QTemporaryDir>();
     const AppHome home(m_dir->filePath("home"));
     home.ensureFolders();
-    auto data = std::make_unique<DataModule>(home, ConnectIni::read(home.connectIni(), home.dataDir()));
-    QVERIFY(data->open());
-    m_context = std::make_unique<AppContext>();
-    m_context->setHome(home);
-    m_context->configuration() = loadConfigurationString(data->main());
-    m_context->adoptData(std::move(data));
-    m_context->setCurrentUser("00000", "管理员");
+    m_context = administratorContext(home);
+    QVERIFY(m_context);
     main().exec("DELETE FROM ReportExp");
     for (const QString& name : {QString("C"), QString("A"), QString("B")})
         main().exec("INSERT INTO ReportExp(FullName,AutoNo,BeFore,Numbe,Effect,Suffix,Qty) VALUES(?,?,?,?,?,?,?)",

@@ -1,4 +1,5 @@
 #include "admin/permission_string.h"
+#include "administrator_context.h"
 #include "common/app_home.h"
 #include "common/connect_ini.h"
 #include "db/configuration_store.h"
@@ -99,14 +100,8 @@ void TestTemplateManagerWindow::init()
     m_dir = std::make_unique<QTemporaryDir>();
     const AppHome home(m_dir->filePath("home"));
     home.ensureFolders();
-    auto data = std::make_unique<DataModule>(home, ConnectIni::read(home.connectIni(), home.dataDir()));
-    QVERIFY(data->open());
-    m_context = std::make_unique<AppContext>();
-    m_context->setHome(home);
-    m_context->configuration() = loadConfigurationString(data->main());
-    m_context->adoptData(std::move(data));
-    m_context->setCurrentUser("00000", "管理员");
-    m_context->setPermissions(administratorPermissions());
+    m_context = administratorContext(home);
+    QVERIFY(m_context);
     m_frame = std::make_unique<MainWindow>(*m_context);
     wireTemplateWindows(*m_frame, *m_context);
     m_frame->show();

@@ -98,8 +98,9 @@ MainWindow::MainWindow(AppContext& context, QWidget* parent) : QMainWindow(paren
 
 MainWindow::~MainWindow()
 {
-    // The working windows go with the frame; their tabs need no bookkeeping any more.
-    for (ChildWindow* window : childWindows())
+    // The working windows go with the frame (closed ones may still await deletion); their tabs
+    // need no bookkeeping any more.
+    for (ChildWindow* window : findChildren<ChildWindow*>())
         disconnect(window, nullptr, this, nullptr);
 }
 
