@@ -6,6 +6,7 @@
 #include "addressbook/contact_table.h"
 #include "addressbook/contact_tree.h"
 #include "common/pinyin_initials.h"
+#include "bench_postgres.h"
 #include "db/database.h"
 #include "db/schema.h"
 
@@ -20,6 +21,7 @@
 #include <memory>
 
 using namespace parvel;
+using namespace parvel::bench;
 
 namespace {
 
@@ -30,24 +32,6 @@ const QString kRoot = QStringLiteral("00000000");
 const QString kPostgresName = QStringLiteral("parvel_bench_address_book");
 
 enum BenchEngine { kSqlite, kPostgres };
-
-ConnectionSettings postgres(const QString& name)
-{
-    ConnectionSettings s;
-    s.engine = Engine::Postgres;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = qEnvironmentVariableIntValue("PARVEL_TEST_PG_PORT");
-    s.user = QStringLiteral("postgres");
-    s.databaseName = name;
-    return s;
-}
-
-void runOnServer(const QString& sql)
-{
-    Database admin(QStringLiteral("bench_admin"), postgres(QStringLiteral("postgres")));
-    if (admin.open())
-        admin.exec(sql);
-}
 
 // Plausible contact data, the same on every run.
 class ContactGenerator
@@ -183,11 +167,6 @@ std::map<BenchEngine, std::unique_ptr<SharedBook>>& books()
 {
     static std::map<BenchEngine, std::unique_ptr<SharedBook>> shared;
     return shared;
-}
-
-bool postgresAvailable()
-{
-    return qEnvironmentVariableIntValue("PARVEL_TEST_PG_PORT") > 0;
 }
 
 // A fresh, empty database with the schema; nullptr (and the state skipped) when unavailable.

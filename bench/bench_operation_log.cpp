@@ -1,5 +1,6 @@
 // Rows per second of writeOperationLog on SQLite and, when PARVEL_TEST_PG_PORT names a running
 // PostgreSQL server on 127.0.0.1 (user postgres), on PostgreSQL.
+#include "bench_postgres.h"
 #include "db/database.h"
 #include "db/schema.h"
 #include "shell/operation_log.h"
@@ -10,26 +11,9 @@
 #include <memory>
 
 using namespace parvel;
+using namespace parvel::bench;
 
 namespace {
-
-ConnectionSettings postgres(const QString& name)
-{
-    ConnectionSettings s;
-    s.engine = Engine::Postgres;
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = qEnvironmentVariableIntValue("PARVEL_TEST_PG_PORT");
-    s.user = QStringLiteral("postgres");
-    s.databaseName = name;
-    return s;
-}
-
-void runOnServer(const QString& sql)
-{
-    Database admin(QStringLiteral("bench_admin"), postgres(QStringLiteral("postgres")));
-    if (admin.open())
-        admin.exec(sql);
-}
 
 void writeLogRows(benchmark::State& state, const ConnectionSettings& settings)
 {
@@ -56,7 +40,7 @@ void BM_WriteOperationLogSqlite(benchmark::State& state)
 
 void BM_WriteOperationLogPostgres(benchmark::State& state)
 {
-    if (qEnvironmentVariableIntValue("PARVEL_TEST_PG_PORT") <= 0) {
+    if (!postgresAvailable()) {
         state.SkipWithError("PARVEL_TEST_PG_PORT not set");
         return;
     }
