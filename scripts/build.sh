@@ -8,8 +8,14 @@ shift || true
 dir="build/${type,,}"
 log="$dir/build.log"
 mkdir -p "$dir"
+launcher=()
+if command -v ccache >/dev/null; then
+    # Paths below the checkout are hashed relative to it, so clones and work trees share the cache.
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" >"$log" 2>&1 || { cat "$log"; exit 1; }
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" >"$log" 2>&1 || { cat "$log"; exit 1; }
 fi
 targets=()
 [ $# -gt 0 ] && targets=(--target "$@")
