@@ -1,6 +1,5 @@
 #include "db/data_module.h"
 
-#include "common/configuration_string.h"
 #include "common/version.h"
 #include "db/schema.h"
 #include "db/seed.h"
@@ -23,13 +22,12 @@ QString uniqueConnectionName(const QString& role)
 const QString kMainMissing = QStringLiteral("连接不到主数据");
 const QString kConfigMissing = QStringLiteral("连接不到配置数据");
 
-// A main database of this program has its settings row, marked with the kind "KDDDY".
-bool isOurMainDatabase(const Database& db)
+// A main database of this program has its settings row (whose kind and version the login then
+// checks); an empty or foreign file has not.
+bool hasSettingsRow(const Database& db)
 {
-    if (!db.hasTable(QStringLiteral("CONF")))
-        return false;
-    const QVariant text = db.scalar(QStringLiteral("SELECT Configured FROM CONF"));
-    return text.isValid() && ConfigurationString(text.toString()).kindMarker() == QLatin1String("KDDDY");
+    return db.hasTable(QStringLiteral("CONF")) &&
+           db.scalar(QStringLiteral("SELECT COUNT(*) FROM CONF")).toInt() > 0;
 }
 
 // Desks starting on one home at the same moment open it one after the other: the first creates
@@ -111,7 +109,7 @@ bool DataModule::openMain()
         if (m_main->engine() == Engine::Postgres && !m_main->hasTable(QStringLiteral("CONF")))
             m_createMain = true;
         // An empty or foreign file is reported like a missing one, never filled in place.
-        if (!m_createMain && !isOurMainDatabase(*m_main)) {
+        if (!m_createMain && !hasSettingsRow(*m_main)) {
             m_main->close();
             return fail(kMainMissing, QStringLiteral("not a main database of this program"));
         }
