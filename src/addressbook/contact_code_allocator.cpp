@@ -9,6 +9,9 @@ namespace parvel {
 
 QString ContactCodeAllocator::nextCode(const QString& group, contact_codes::CodeForm form) const
 {
+    // Another desk allocating from this table waits here until it has committed, and then reads
+    // our row: codes are unique across the whole table, whatever the group.
+    m_db.lockSerial(m_table.table());
     for (qint64 number = largestNumber(group) + 1;; ++number) {
         const QString code = contact_codes::memberCode(group, form, number);
         if (code.isEmpty() || !codeExists(code))

@@ -152,9 +152,11 @@ ContactChange ContactTree::change(const ContactSaveRequest& request, const QStri
     }
     assignments << QStringLiteral("PinYin=?");
     params << pinyin::textInitials(name) << row->code;
-    m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE FLCode=?")
-                  .arg(m_table.table(), assignments.join(QLatin1Char(','))),
-              params);
+    const int changed = m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE FLCode=?")
+                                      .arg(m_table.table(), assignments.join(QLatin1Char(','))),
+                                  params);
+    if (changed == 0)
+        return outcome(Status::Failed, saveFailedMessage());
     writeLog({request.mode.left(7), QStringLiteral("FLCode:") + row->code, name, request.fields.field(2),
               request.fields.field(3), request.fields.field(4)});
     ContactChange done = outcome(Status::Done);

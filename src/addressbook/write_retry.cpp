@@ -10,13 +10,26 @@ bool isRetryable(const SqlError& error)
 {
     const QString message = error.driverMessage();
     // PostgreSQL: SQLSTATE 23505 "duplicate key value violates unique constraint", 40001/40P01
-    // serialization failure or deadlock. SQLite: "UNIQUE constraint failed", "database is locked".
-    static const char* const markers[] = {"23505", "duplicate key", "unique constraint",  "40001",
-                                          "40P01", "deadlock",      "database is locked", "SQLITE_BUSY"};
+    // serialization failure or deadlock. SQLite: "UNIQUE constraint failed".
+    static const char* const markers[] = {"23505", "duplicate key", "unique constraint",
+                                          "40001", "40P01",         "deadlock"};
     for (const char* marker : markers)
         if (message.contains(QLatin1String(marker), Qt::CaseInsensitive))
             return true;
     return false;
+}
+
+bool isBusy(const SqlError& error)
+{
+    // The busy timeout has already waited; another attempt would only freeze the window longer.
+    const QString message = error.driverMessage();
+    return message.contains(QLatin1String("database is locked"), Qt::CaseInsensitive) ||
+           message.contains(QLatin1String("SQLITE_BUSY"), Qt::CaseInsensitive);
+}
+
+QString busyMessage()
+{
+    return QStringLiteral("数据库正忙（其他电脑正在保存），请稍后再试");
 }
 
 void runInTransaction(const Database& db, const std::function<void()>& body, int attempts)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "db/sql_error.h"
+
+#include <QString>
 #include <QtGlobal>
 #include <exception>
 #include <functional>
@@ -7,12 +10,12 @@
 namespace parvel {
 
 class Database;
-class SqlError;
 
-// Codes are computed from the current maximum. Two desks saving at once may compute the same
-// code; the unique index on FLCode then refuses the later insert (PostgreSQL), or the later desk
-// waits for the earlier one's write lock (SQLite, BEGIN IMMEDIATE). Both cases end here: the
-// whole transaction is run again, and then reads the other desk's committed row.
+// Codes are computed from the current maximum while the allocation is serialised (a PostgreSQL
+// advisory lock per table, SQLite's exclusive write transaction), so two desks saving at once
+// queue up. A conflict that still happens (a unique index refusing a row, a deadlock) runs the
+// whole transaction again. A SQLite database another desk keeps locked beyond the busy timeout
+// is not retried: the user hears at once that the database is busy.
 namespace write_retry {
 
 constexpr int kAttempts = 8;
@@ -21,12 +24,17 @@ constexpr int kAttempts = 8;
 // rolls back and runs it again (body must be safe to repeat). Any other error, or a conflict on
 // the last attempt, propagates after the rollback.
 void runInTransaction(const Database& db, const std::function<void()>& body, int attempts = kAttempts);
-// True for the error a unique index or a locked database gives.
+// True for the error a unique index, a serialization failure or a deadlock gives.
 bool isRetryable(const SqlError& error);
+// True for a SQLite database locked by another connection beyond the busy timeout.
+bool isBusy(const SqlError& error);
+// "数据库正忙（其他电脑正在保存），请稍后再试"
+QString busyMessage();
 
 // For changes that end in a result with done(): body runs in a write transaction as above; a
 // result that is not done (a refusal found inside the transaction) rolls back and is returned
-// as it is; a database error rolls back, is logged to stderr and gives `onError`.
+// as it is; a database error rolls back, is logged to stderr and gives `onError` (with the
+// busy message when the database was locked by another desk).
 template <typename Result>
 Result runChange(const Database& db, const std::function<Result()>& body, const Result& onError)
 {
@@ -41,6 +49,12 @@ Result runChange(const Database& db, const std::function<Result()>& body, const 
                 throw Abandon{};
         });
     } catch (const Abandon&) {
+    } catch (const SqlError& error) {
+        qWarning("change rolled back: %s", error.what());
+        Result failed = onError;
+        if (isBusy(error))
+            failed.message = busyMessage();
+        return failed;
     } catch (const std::exception& error) {
         qWarning("change rolled back: %s", error.what());
         return onError;

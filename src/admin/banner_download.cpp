@@ -1,9 +1,10 @@
 #include "admin/banner_download.h"
 
+#include "common/picture_reader.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
@@ -42,14 +43,16 @@ bool BannerDownload::fetch(const QUrl& url, const QString& path, int timeoutMs)
     if (!ok || bytes.isEmpty())
         return false;
 
-    const QImage picture = QImage::fromData(bytes);
-    if (picture.isNull()) {
-        qWarning().noquote() << "login banner: the answer is not a picture";
+    // A small file may declare a huge picture: the size is checked before it is decoded.
+    const PictureReader::Result picture = PictureReader::banner().read(bytes);
+    if (!picture.ok()) {
+        qWarning().noquote() << "login banner: the answer is not a picture of at most"
+                             << PictureReader::banner().largest();
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !picture.image.save(&file, "BMP") || !file.commit()) {
         qWarning().noquote() << "login banner not stored:" << path << file.errorString();
         return false;
     }

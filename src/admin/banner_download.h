@@ -7,8 +7,8 @@ namespace parvel {
 
 // Fetches the login banner picture with one plain GET. Waits at most timeoutMs (a local event
 // loop, so the window keeps painting); a picture that arrives is stored as a BMP file at
-// `path` (atomically). Anything else (no answer, an error status, not a picture, too large)
-// gives false and leaves the file as it was.
+// `path` (atomically). Anything else (no answer, an error status, not a JPEG, PNG or BMP
+// picture, more than 8 MB or 2000 × 1000 pixels) gives false and leaves the file as it was.
 class BannerDownload
 {
 public:

@@ -73,19 +73,20 @@ void LoginUserStore::insert(const QString& staffCode) const
                 {staffCode, QString(), false, newUserPermissions()});
 }
 
-void LoginUserStore::remove(const QString& staffCode) const
+bool LoginUserStore::remove(const QString& staffCode) const
 {
-    m_main.exec(QStringLiteral("DELETE FROM LoginUser WHERE ZYFLCode=?"), {staffCode});
+    return m_main.exec(QStringLiteral("DELETE FROM LoginUser WHERE ZYFLCode=?"), {staffCode}) > 0;
 }
 
-void LoginUserStore::setPassword(const QString& staffCode, const QString& password) const
+bool LoginUserStore::setPassword(const QString& staffCode, const QString& password) const
 {
-    setStoredPassword(staffCode, PasswordHash::hash(password));
+    return setStoredPassword(staffCode, PasswordHash::hash(password));
 }
 
-void LoginUserStore::setStoredPassword(const QString& staffCode, const QString& stored) const
+bool LoginUserStore::setStoredPassword(const QString& staffCode, const QString& stored) const
 {
-    m_main.exec(QStringLiteral("UPDATE LoginUser SET PassWord=? WHERE ZYFLCode=?"), {stored, staffCode});
+    return m_main.exec(QStringLiteral("UPDATE LoginUser SET PassWord=? WHERE ZYFLCode=?"),
+                       {stored, staffCode}) > 0;
 }
 
 void LoginUserStore::setPermissions(const QString& staffCode, const QString& permissions) const

@@ -38,11 +38,12 @@ public:
 
     // A new, ordinary user without password and without rights.
     void insert(const QString& staffCode) const;
-    void remove(const QString& staffCode) const;
+    // The changes below give false when no row changed (another desk deleted the user).
+    bool remove(const QString& staffCode) const;
     // Stores the password (hashed; "" stays "").
-    void setPassword(const QString& staffCode, const QString& password) const;
+    bool setPassword(const QString& staffCode, const QString& password) const;
     // Stores an already hashed value (used when a plain-text password is upgraded).
-    void setStoredPassword(const QString& staffCode, const QString& stored) const;
+    bool setStoredPassword(const QString& staffCode, const QString& stored) const;
     void setPermissions(const QString& staffCode, const QString& permissions) const;
 
 private:

@@ -23,7 +23,8 @@ PasswordChange::Outcome PasswordChange::change(const AppContext& context, const 
             return {Result::WrongOldPassword, QStringLiteral("旧密码不正确")};
         if (newPassword != confirmation)
             return {Result::Mismatch, QStringLiteral("确认密码与新密码不相符")};
-        store.setPassword(user.staffCode, newPassword);
+        if (!store.setPassword(user.staffCode, newPassword))
+            return failed;
     } catch (const std::exception& e) {
         qWarning().noquote() << "password not changed:" << e.what();
         return failed;

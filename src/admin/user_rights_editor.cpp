@@ -115,6 +115,14 @@ UserRightsEditor::Outcome UserRightsEditor::addLoginUser(const QString& kind, co
     return {true, {}};
 }
 
+// The user was deleted by another desk: nothing changed and nothing is logged; the list is read
+// again so the window stops showing the user.
+UserRightsEditor::Outcome UserRightsEditor::gone(const QString& message)
+{
+    load();
+    return {false, message};
+}
+
 QString UserRightsEditor::deleteRefusal(int index) const
 {
     return isProtected(index) ? QStringLiteral("管理员不能删除") : QString();
@@ -136,7 +144,8 @@ UserRightsEditor::Outcome UserRightsEditor::deleteUser(int index)
     const Database& main = m_context.data()->main();
     try {
         Transaction transaction(main);
-        LoginUserStore(main).remove(user.staffCode);
+        if (!LoginUserStore(main).remove(user.staffCode))
+            return gone(QStringLiteral("删除不成功"));
         writeOperationLog(m_context, kHead, kWindow, {QStringLiteral("删除"), user.name, user.level()});
         transaction.commit();
     } catch (const std::exception& e) {
@@ -166,7 +175,8 @@ UserRightsEditor::Outcome UserRightsEditor::changePassword(int index, const QStr
         // Hashing takes a while: not while the write lock is held.
         const QString stored = PasswordHash::hash(password);
         Transaction transaction(main);
-        LoginUserStore(main).setStoredPassword(user.staffCode, stored);
+        if (!LoginUserStore(main).setStoredPassword(user.staffCode, stored))
+            return gone(QStringLiteral("密码修改不成功"));
         writeOperationLog(m_context, kHead, kWindow,
                           {QStringLiteral("修改密码"), user.name, user.level(), shown});
         transaction.commit();

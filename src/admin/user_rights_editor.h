@@ -55,6 +55,7 @@ public:
 
 private:
     bool validIndex(int index) const { return index >= 0 && index < m_users.size(); }
+    Outcome gone(const QString& message);
 
     AppContext& m_context;
     QList<LoginUserRecord> m_users;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -24,15 +25,16 @@ QString homeArgument(const QStringList& arguments)
 
 AppHome::AppHome(const QString& path) : m_path(QDir::cleanPath(QDir(path).absolutePath())) {}
 
-AppHome AppHome::resolve(const QStringList& arguments, const QString& environmentHome, const QString& executableDir,
-                         const QString& userDataDir)
+AppHome AppHome::resolve(const QStringList& arguments, const QString& environmentHome,
+                         const QString& executableDir, const QString& userDataDir)
 {
     const QString fromArgument = homeArgument(arguments);
     if (!fromArgument.isEmpty())
         return AppHome(fromArgument);
     if (!environmentHome.isEmpty())
         return AppHome(environmentHome);
-    if (!executableDir.isEmpty() && QFileInfo::exists(QDir(executableDir).filePath(QStringLiteral("connect.ini"))))
+    if (!executableDir.isEmpty() &&
+        QFileInfo::exists(QDir(executableDir).filePath(QStringLiteral("connect.ini"))))
         return AppHome(executableDir);
     return AppHome(userDataDir);
 }
@@ -50,6 +52,10 @@ QString AppHome::filePath(const QString& relative) const
 
 bool AppHome::ensureFolders(QString* error) const
 {
+    // data/ holds password hashes: a new one is open to its owner only.
+    if (!QFileInfo::exists(dataDir()) && QDir().mkpath(dataDir()))
+        QFile::setPermissions(dataDir(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QStringList folders{m_path, dataDir(), reportDir(), picturesDir(), backupDir()};
     for (const QString& folder : folders) {
         if (!QDir().mkpath(folder)) {

@@ -8,15 +8,34 @@
 namespace parvel {
 namespace {
 
-QString decodeText(const QByteArray& bytes)
+// Each line on its own: a UTF-8 file edited once with a GBK editor keeps its UTF-8 lines.
+QString decodeLine(const QByteArray& line)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = gbk::decode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
+    const QString text = utf8.decode(line);
+    return utf8.hasError() ? gbk::decode(line) : text;
+}
+
+QStringList decodeLines(const QByteArray& bytes)
+{
+    QStringList lines;
+    for (const QByteArray& line : bytes.split('\n'))
+        lines << decodeLine(line);
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        lines.first().remove(0, 1);
+    return lines;
+}
+
+// A ";" or "#" that starts the value or follows a blank begins a comment ("Port=5432 ; test");
+// one inside a word ("Title=A;B") is part of the value.
+QString withoutComment(const QString& value)
+{
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if ((c == QLatin1Char(';') || c == QLatin1Char('#')) && (i == 0 || value.at(i - 1).isSpace()))
+            return value.left(i).trimmed();
+    }
+    return value.trimmed();
 }
 
 } // namespace
@@ -38,7 +57,7 @@ IniFile IniFile::parse(const QByteArray& bytes, QString* error)
 {
     IniFile ini;
     QString section;
-    const QStringList lines = decodeText(bytes).split(QLatin1Char('\n'));
+    const QStringList lines = decodeLines(bytes);
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines.at(i).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
@@ -58,7 +77,7 @@ IniFile IniFile::parse(const QByteArray& bytes, QString* error)
                 *error = QStringLiteral("第 %1 行不是“键=值”的形式：%2").arg(i + 1).arg(line);
             return {};
         }
-        ini.m_values.insert(id(section, line.left(equals).trimmed()), line.mid(equals + 1).trimmed());
+        ini.m_values.insert(id(section, line.left(equals).trimmed()), withoutComment(line.mid(equals + 1)));
     }
     return ini;
 }

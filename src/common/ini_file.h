@@ -6,8 +6,9 @@
 namespace parvel {
 
 // A Windows-style INI file: sections and keys are matched without regard to letter case, and
-// the file may be UTF-8 or GBK (what Windows editors of the desk write). QSettings reads neither
-// GBK nor reports which line is broken, hence this small reader.
+// each line may be UTF-8 or GBK (what Windows editors of the desk write). A ";" or "#" at the start
+// of a line, or after a blank inside a value, starts a comment. QSettings reads neither GBK nor
+// reports which line is broken, hence this small reader.
 class IniFile
 {
 public:

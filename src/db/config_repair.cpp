@@ -4,6 +4,7 @@
 #include "db/database.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QtDebug>
 
@@ -17,6 +18,15 @@ QStringList scriptLines(const QByteArray& bytes)
     if (utf8.hasError())
         text = gbk::decode(bytes);
     return text.split(QLatin1Char('\n'));
+}
+
+// ATTACH would open the main database (or any file) under this connection, and let the script
+// read or delete its rows. The words are refused wherever they stand in the line.
+bool reachesOtherDatabases(const QString& line)
+{
+    static const QRegularExpression attach(QStringLiteral("\\b(ATTACH|DETACH)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return attach.match(line).hasMatch();
 }
 
 } // namespace
@@ -47,6 +57,11 @@ RepairOutcome runRepairScript(const Database& config, const QString& scriptPath)
         const QString line = raw.trimmed();
         if (line.isEmpty())
             continue;
+        if (reachesOtherDatabases(line)) {
+            ++outcome.statementsSkipped;
+            qWarning().noquote() << "configuration repair: line skipped, it attaches a database:" << line;
+            continue;
+        }
         if (config.tryExec(line))
             ++outcome.statementsRun;
         else

@@ -11,7 +11,10 @@ ConfigurationString loadConfigurationString(const Database& main)
 
 void saveConfigurationString(const Database& main, const ConfigurationString& configuration)
 {
-    main.exec(QStringLiteral("UPDATE CONF SET Configured=?"), {configuration.text()});
+    const QString sql = QStringLiteral("UPDATE CONF SET Configured=?");
+    // The settings row is the whole point: a database without it has saved nothing.
+    if (main.exec(sql, {configuration.text()}) == 0)
+        throw SqlError(sql, QStringLiteral("CONF has no row"));
 }
 
 } // namespace parvel

@@ -5,7 +5,9 @@
 #include "db/seed.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QtDebug>
 
 namespace parvel {
@@ -19,6 +21,32 @@ QString uniqueConnectionName(const QString& role)
 
 const QString kMainMissing = QStringLiteral("连接不到主数据");
 const QString kConfigMissing = QStringLiteral("连接不到配置数据");
+
+// A main database of this program has its settings row (whose kind and version the login then
+// checks); an empty or foreign file has not.
+bool hasSettingsRow(const Database& db)
+{
+    return db.hasTable(QStringLiteral("CONF")) &&
+           db.scalar(QStringLiteral("SELECT COUNT(*) FROM CONF")).toInt() > 0;
+}
+
+// Desks starting on one home at the same moment open it one after the other: the first creates
+// and seeds the databases, the next waits and then opens what the first made. Held while open()
+// runs; a lock that cannot be taken (read-only folder) does not stop the start.
+std::unique_ptr<QLockFile> lockDataFolder(const QString& dataDir)
+{
+    if (!QDir().mkpath(dataDir))
+        return nullptr;
+    auto lock = std::make_unique<QLockFile>(QDir(dataDir).filePath(QStringLiteral("parvel.lock")));
+    // A lock left by a process that is gone is taken over at once; this age only matters for
+    // a process that hangs while creating.
+    lock->setStaleLockTime(5 * 60 * 1000);
+    if (!lock->tryLock(2 * 60 * 1000)) {
+        qWarning("data folder %s not locked (error %d)", qPrintable(dataDir), int(lock->error()));
+        return nullptr;
+    }
+    return lock;
+}
 
 } // namespace
 
@@ -36,8 +64,15 @@ bool DataModule::open()
     m_connected = false;
     m_failureMessage.clear();
     m_failureDetail.clear();
-    if (m_ini.mainDatabase.engine == Engine::Sqlite && !prepareSqliteFiles())
-        return false;
+    std::unique_ptr<QLockFile> lock;
+    if (m_ini.mainDatabase.engine == Engine::Sqlite) {
+        QString error;
+        if (!m_home.ensureFolders(&error))
+            return fail(kMainMissing, error);
+        lock = lockDataFolder(QFileInfo(m_ini.mainDatabase.sqliteFile).absolutePath());
+        if (!prepareSqliteFiles())
+            return false;
+    }
     if (!openMain() || !openConfig())
         return false;
     m_connected = true;
@@ -60,12 +95,7 @@ bool DataModule::prepareSqliteFiles()
         return fail(kMainMissing, QStringLiteral("missing %1").arg(m_ini.mainDatabase.sqliteFile));
     if (hasMain && !hasConfig)
         return fail(kConfigMissing, QStringLiteral("missing %1").arg(m_ini.configDatabase.sqliteFile));
-    if (!hasMain) {
-        QString error;
-        if (!m_home.ensureFolders(&error))
-            return fail(kMainMissing, error);
-        m_createMain = m_createConfig = true;
-    }
+    m_createMain = m_createConfig = !hasMain;
     return true;
 }
 
@@ -78,6 +108,11 @@ bool DataModule::openMain()
         // A PostgreSQL database without our tables is a new one: it is set up like a new file.
         if (m_main->engine() == Engine::Postgres && !m_main->hasTable(QStringLiteral("CONF")))
             m_createMain = true;
+        // An empty or foreign file is reported like a missing one, never filled in place.
+        if (!m_createMain && !hasSettingsRow(*m_main)) {
+            m_main->close();
+            return fail(kMainMissing, QStringLiteral("not a main database of this program"));
+        }
         createSchema(*m_main, DatabaseRole::Main);
         if (m_createMain)
             seedMainDatabase(*m_main, QString::fromLatin1(kDatabaseVersion));
@@ -94,6 +129,11 @@ bool DataModule::openConfig()
     if (!m_config->open(&error))
         return fail(kConfigMissing, error);
     try {
+        if (!m_createConfig && m_config->engine() == Engine::Sqlite &&
+            !m_config->hasTable(QStringLiteral("Bill_Col"))) {
+            m_config->close();
+            return fail(kConfigMissing, QStringLiteral("not a configuration database of this program"));
+        }
         createSchema(*m_config, DatabaseRole::Configuration);
         if (m_createConfig || m_config->engine() == Engine::Postgres)
             seedConfigurationDatabase(*m_config);

@@ -10,7 +10,8 @@ namespace parvel {
 
 // The two databases of a run: main (business data) and configuration (layouts, print choices).
 // A home that has neither SQLite file yet gets both, created and seeded, so a new desk can log
-// in at once; a home that lost one of them is reported, never silently replaced.
+// in at once; a home that lost one of them, or holds a file that is not such a database (empty,
+// foreign), is reported, never silently replaced or filled in place.
 class DataModule
 {
 public:

@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -7,15 +8,6 @@
 
 namespace parvel {
 namespace {
-
-QString postgresOptions(const ConnectionSettings& s)
-{
-    QStringList options;
-    if (!s.service.isEmpty())
-        options << QStringLiteral("service=") + s.service;
-    options << QStringLiteral("connect_timeout=%1").arg(s.connectTimeoutSeconds);
-    return options.join(QLatin1Char(';'));
-}
 
 QVariant bindable(const QVariant& value)
 {
@@ -25,7 +17,39 @@ QVariant bindable(const QVariant& value)
     return value;
 }
 
+// A libpq connection-string value in single quotes, so that blanks or "key=value" inside it
+// ("parvel password=x") stay part of the value instead of adding keys.
+QString quotedOptionValue(QString value)
+{
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+// A new SQLite file is created readable by its owner only: it holds password hashes. SQLite
+// gives its journal files the same permissions.
+void createPrivateFile(const QString& path)
+{
+    if (path.isEmpty() || QFile::exists(path))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        qWarning("cannot create %s: %s", qPrintable(path), qPrintable(file.errorString()));
+}
+
+const QString kReconnectFailed = QStringLiteral("数据库连接已断开，重新连接不成功");
+
 } // namespace
+
+QString Database::postgresOptions(const ConnectionSettings& s)
+{
+    QStringList options;
+    if (!s.service.isEmpty())
+        options << QStringLiteral("service=") + quotedOptionValue(s.service);
+    options << QStringLiteral("connect_timeout=%1").arg(s.connectTimeoutSeconds);
+    return options.join(QLatin1Char(';'));
+}
 
 Database::Database(const QString& connectionName, const ConnectionSettings& settings)
     : m_connectionName(connectionName), m_settings(settings), m_dialect(Dialect::create(settings.engine))
@@ -41,10 +65,17 @@ Database::~Database()
 
 bool Database::open(QString* error)
 {
+    return openConnection(error);
+}
+
+bool Database::openConnection(QString* error) const
+{
     close();
-    const QString driver = m_settings.engine == Engine::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
-    QSqlDatabase db = QSqlDatabase::contains(m_connectionName) ? QSqlDatabase::database(m_connectionName, false)
-                                                                 : QSqlDatabase::addDatabase(driver, m_connectionName);
+    const QString driver =
+        m_settings.engine == Engine::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? QSqlDatabase::database(m_connectionName, false)
+                          : QSqlDatabase::addDatabase(driver, m_connectionName);
     if (m_settings.engine == Engine::Postgres) {
         db.setHostName(m_settings.host);
         if (m_settings.port > 0)
@@ -53,8 +84,10 @@ bool Database::open(QString* error)
         db.setUserName(m_settings.user);
         db.setConnectOptions(postgresOptions(m_settings));
     } else {
+        createPrivateFile(m_settings.sqliteFile);
         db.setDatabaseName(m_settings.sqliteFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_settings.connectTimeoutSeconds * 1000));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_settings.connectTimeoutSeconds * 1000));
     }
     if (!db.open()) {
         if (error)
@@ -76,7 +109,7 @@ bool Database::isOpen() const
     return QSqlDatabase::contains(m_connectionName) && connection().isOpen();
 }
 
-void Database::close()
+void Database::close() const
 {
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -90,6 +123,40 @@ QSqlDatabase Database::connection() const
 }
 
 QSqlQuery Database::query(const QString& sql, const QVariantList& params) const
+{
+    try {
+        return run(sql, params);
+    } catch (const SqlError&) {
+        if (!reconnectAfterLoss(sql))
+            throw;
+    }
+    return run(sql, params);
+}
+
+// A PostgreSQL connection the server dropped (restart, network, idle timeout) is opened again
+// once, at the first statement of the next action. Inside a transaction that statement's work
+// is lost with the old session, so the error goes to the caller as it is.
+bool Database::reconnectAfterLoss(const QString& sql) const
+{
+    if (m_settings.engine != Engine::Postgres || m_inTransaction || tryExec(QStringLiteral("SELECT 1")))
+        return false;
+    QString error;
+    if (openConnection(&error)) {
+        qWarning("database connection %s was lost and is open again", qPrintable(m_connectionName));
+        return true;
+    }
+    qWarning("database connection %s was lost: %s", qPrintable(m_connectionName), qPrintable(error));
+    throw SqlError(sql, kReconnectFailed);
+}
+
+void Database::lockSerial(const QString& name) const
+{
+    if (m_settings.engine == Engine::Postgres)
+        query(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+              {QStringLiteral("parvel.") + name});
+}
+
+QSqlQuery Database::run(const QString& sql, const QVariantList& params) const
 {
     QSqlQuery q(connection());
     q.setForwardOnly(true);
@@ -139,18 +206,22 @@ Transaction::Transaction(const Database& db) : m_db(db)
 {
     m_db.exec(m_db.dialect().beginWrite());
     m_open = true;
+    m_db.m_inTransaction = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_open)
-        m_db.tryExec(QStringLiteral("ROLLBACK"));
+    if (!m_open)
+        return;
+    m_db.tryExec(QStringLiteral("ROLLBACK"));
+    m_db.m_inTransaction = false;
 }
 
 void Transaction::commit()
 {
     m_db.exec(QStringLiteral("COMMIT"));
     m_open = false;
+    m_db.m_inTransaction = false;
 }
 
 } // namespace parvel

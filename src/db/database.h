@@ -25,7 +25,7 @@ public:
     // Opens the connection; on failure returns false and puts the driver's message in *error.
     bool open(QString* error = nullptr);
     bool isOpen() const;
-    void close();
+    void close() const;
 
     const ConnectionSettings& settings() const { return m_settings; }
     const Dialect& dialect() const { return *m_dialect; }
@@ -33,7 +33,9 @@ public:
     QSqlDatabase connection() const;
     QString connectionName() const { return m_connectionName; }
 
-    // Runs a statement and returns the active query, positioned before the first row.
+    // Runs a statement and returns the active query, positioned before the first row. Outside a
+    // transaction a PostgreSQL connection found dropped is opened again once and the statement
+    // rerun; when that fails the SqlError says so ("数据库连接已断开，重新连接不成功").
     QSqlQuery query(const QString& sql, const QVariantList& params = {}) const;
     // Runs a statement that returns no rows; gives the number of rows it touched.
     int exec(const QString& sql, const QVariantList& params = {}) const;
@@ -42,11 +44,25 @@ public:
     // True when the statement runs without error (used by probes such as "SELECT 11").
     bool tryExec(const QString& sql) const;
     bool hasTable(const QString& table) const;
+    // Inside a write transaction: waits until no other desk's transaction allocates from the
+    // same numbering `name` (a table's codes or serials), so reading the largest number and
+    // inserting the next one cannot race. SQLite needs nothing: its write transaction is
+    // already exclusive.
+    void lockSerial(const QString& name) const;
+
+    // libpq connection options (service, timeout), every value quoted.
+    static QString postgresOptions(const ConnectionSettings& settings);
 
 private:
+    friend class Transaction;
+    bool openConnection(QString* error) const;
+    QSqlQuery run(const QString& sql, const QVariantList& params) const;
+    bool reconnectAfterLoss(const QString& sql) const;
+
     QString m_connectionName;
     ConnectionSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
+    mutable bool m_inTransaction = false;
 };
 
 // Runs a write transaction; rolls it back unless commit() was called. SQLite starts with

@@ -94,6 +94,10 @@ bool copyMainDatabase(const Database& main, const QString& folder, const QString
     bool copied = false;
     if (main.engine() == Engine::Sqlite) {
         try {
+            // The copy holds password hashes: its owner alone may read it. VACUUM INTO fills an
+            // empty file and keeps its permissions.
+            QFile(partial).open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                                QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             main.exec(QStringLiteral("VACUUM INTO ?"), {partial});
             copied = true;
         } catch (const SqlError& e) {

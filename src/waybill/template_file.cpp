@@ -1,7 +1,8 @@
 #include "waybill/template_file.h"
 
+#include "common/picture_reader.h"
+
 #include <QFile>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,6 +109,13 @@ public:
             fail(key);
         return v.toDouble();
     }
+    double bounded(const QString& key, double low, double high) const
+    {
+        const double v = number(key);
+        if (v < low || v > high)
+            fail(key);
+        return v;
+    }
     qint64 whole(const QString& key, qint64 low, qint64 high) const
     {
         const double v = number(key);
@@ -162,9 +170,14 @@ WaybillTemplate readTemplate(const FieldReader& in, QString* error)
     WaybillTemplate t;
     t.name = in.text(QStringLiteral("name"));
     t.paperWidth = Length::cm(in.number(QStringLiteral("paperWidthCm")));
+    if (!WaybillTemplate::paperSizeInRange(t.paperWidth))
+        in.fail(QStringLiteral("paperWidthCm"));
     t.paperHeight = Length::cm(in.number(QStringLiteral("paperHeightCm")));
-    t.offsetLeft = Length::cm(in.number(QStringLiteral("offsetLeftCm")));
-    t.offsetTop = Length::cm(in.number(QStringLiteral("offsetTopCm")));
+    if (!WaybillTemplate::paperSizeInRange(t.paperHeight))
+        in.fail(QStringLiteral("paperHeightCm"));
+    constexpr double offset = WaybillTemplate::kMaxOffsetCm;
+    t.offsetLeft = Length::cm(in.bounded(QStringLiteral("offsetLeftCm"), -offset, offset));
+    t.offsetTop = Length::cm(in.bounded(QStringLiteral("offsetTopCm"), -offset, offset));
     t.feed = WaybillTemplate::FeedDirection(in.whole(QStringLiteral("feedDirection"), 0, 1));
     t.frequentlyUsed = in.flag(QStringLiteral("frequentlyUsed"));
     t.disabled = in.flag(QStringLiteral("disabled"));
@@ -196,8 +209,11 @@ NamedPlacement readPlacement(const FieldReader& in, QString* error)
     NamedPlacement row;
     row.itemName = in.text(QStringLiteral("item"));
     ItemPlacement& p = row.placement;
-    p.box = QRect(in.integer(QStringLiteral("left")), in.integer(QStringLiteral("top")),
-                  in.integer(QStringLiteral("width")), in.integer(QStringLiteral("height")));
+    constexpr int limit = WaybillTemplate::kMaxBoxPx;
+    p.box = QRect(int(in.whole(QStringLiteral("left"), -limit, limit)),
+                  int(in.whole(QStringLiteral("top"), -limit, limit)),
+                  int(in.whole(QStringLiteral("width"), 0, limit)),
+                  int(in.whole(QStringLiteral("height"), 0, limit)));
     p.tag = ComTag(in.flag(QStringLiteral("printed")), in.flag(QStringLiteral("shrinkToFit")),
                    int(in.whole(QStringLiteral("tabOrder"), 0, ComTag::kMaxTabOrder)));
     p.shown = in.flag(QStringLiteral("shown"));
@@ -212,13 +228,18 @@ NamedPlacement readPlacement(const FieldReader& in, QString* error)
     return row;
 }
 
-// The image: base64 of the picture's bytes, empty for a template without one.
-std::optional<QByteArray> readImage(const FieldReader& in)
+// The image: base64 of a JPEG picture's bytes, empty for a template without one. Only its
+// header is read here; a picture above the size limit sets *tooLarge.
+std::optional<QByteArray> readImage(const FieldReader& in, bool* tooLarge)
 {
     const QByteArray encoded = in.text(QStringLiteral("image")).toLatin1();
     const QByteArray::FromBase64Result decoded =
         QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || (!decoded.decoded.isEmpty() && QImage::fromData(decoded.decoded).isNull())) {
+    const PictureReader::Problem problem = decoded.decoded.isEmpty()
+                                               ? PictureReader::Problem::None
+                                               : PictureReader::templateImage().check(decoded.decoded);
+    *tooLarge = problem == PictureReader::Problem::TooLarge;
+    if (!decoded || problem != PictureReader::Problem::None) {
         in.fail(QStringLiteral("image"));
         return std::nullopt;
     }
@@ -271,7 +292,8 @@ std::optional<TemplateFileContent> TemplateFile::decode(const QByteArray& bytes,
     TemplateFileContent content;
     content.record = readTemplate(
         FieldReader(in.object(QStringLiteral("template")), QStringLiteral("template"), &badField), &badField);
-    content.record.image = readImage(in).value_or(QByteArray());
+    bool imageTooLarge = false;
+    content.record.image = readImage(in, &imageTooLarge).value_or(QByteArray());
     const QJsonValue placements = root.value(QStringLiteral("placements"));
     if (!placements.isArray())
         in.fail(QStringLiteral("placements"));
@@ -290,6 +312,10 @@ std::optional<TemplateFileContent> TemplateFile::decode(const QByteArray& bytes,
             FieldReader(rows.at(i).toObject(), path, &badField).fail(QStringLiteral("item"));
         itemNames.insert(row.itemName);
         content.placements << row;
+    }
+    if (imageTooLarge) {
+        *error = PictureReader::templateImage().tooLargeMessage();
+        return std::nullopt;
     }
     if (!badField.isEmpty()) {
         *error = kCorrupt.arg(badField);

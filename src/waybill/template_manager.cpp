@@ -1,12 +1,11 @@
 #include "waybill/template_manager.h"
 
+#include "common/picture_reader.h"
 #include "db/database.h"
 #include "shell/operation_log.h"
 #include "waybill/template_store.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QtDebug>
 
 namespace parvel {
@@ -28,22 +27,31 @@ std::optional<TemplateEditResult> checkSizes(const TemplateDraft& draft, Length*
     const std::optional<Length> h = TemplateDraft::parseCentimetres(draft.heightText);
     if (!h)
         return refused(TemplateManager::kHeightNotANumber);
+    if (!WaybillTemplate::paperSizeInRange(*w))
+        return refused(TemplateManager::kWidthOutOfRange);
+    if (!WaybillTemplate::paperSizeInRange(*h))
+        return refused(TemplateManager::kHeightOutOfRange);
     *width = *w;
     *height = *h;
     return std::nullopt;
 }
 
-// The image file's bytes, or the refusal: a path that names no file, or a file that is no
-// picture (it could never be shown behind the editors).
+// The image file's bytes, or the refusal: a path that names no file, a file that is no JPEG
+// picture (it could never be shown behind the editors), or a picture too large to hold.
 std::optional<TemplateEditResult> readImage(const QString& path, QByteArray* bytes)
 {
-    QFile file(path.trimmed());
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path.trimmed()).isFile())
         return refused(TemplateManager::kImagePathInvalid);
-    *bytes = file.readAll();
-    if (QImage::fromData(*bytes).isNull())
-        return refused(TemplateManager::kImageUnreadable);
-    return std::nullopt;
+    const PictureReader reader = PictureReader::templateImage();
+    switch (reader.readFile(path.trimmed(), bytes).problem) {
+    case PictureReader::Problem::None:
+        return std::nullopt;
+    case PictureReader::Problem::TooLarge:
+        return refused(reader.tooLargeMessage());
+    case PictureReader::Problem::Unreadable:
+        break;
+    }
+    return refused(TemplateManager::kImageUnreadable);
 }
 
 // Moves the placement rows to the new name. Rows left under the new name by a deleted template

@@ -33,6 +33,8 @@ public:
     static inline const QString kImageUnreadable = QStringLiteral("图片文件无法识别");
     static inline const QString kWidthNotANumber = QStringLiteral("【单据页宽】只能为数字");
     static inline const QString kHeightNotANumber = QStringLiteral("【单据页高】只能为数字");
+    static inline const QString kWidthOutOfRange = QStringLiteral("【单据页宽】应大于0，且不超过1000厘米");
+    static inline const QString kHeightOutOfRange = QStringLiteral("【单据页高】应大于0，且不超过1000厘米");
     static inline const QString kSaveFailed = QStringLiteral("保存不成功");
     // Asked before a delete.
     static inline const QString kDeleteQuestion =
@@ -42,7 +44,7 @@ public:
 
     // A new template from the draft, with the new-template offset -1.30, -0.60 cm. Refused when
     // another template has the name, the image path is empty, the file does not exist or is not
-    // a picture, or a size is not a number.
+    // a picture, or a size is not a number or not above 0 and at most 1000 cm.
     TemplateEditResult addTemplate(const TemplateDraft& draft) const;
     // Name and paper size of the template, and its image when the draft names a file. A new name
     // carries the template's placement rows along; its saved waybills keep the name they were

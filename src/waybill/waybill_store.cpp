@@ -32,6 +32,7 @@ int WaybillStore::nextSerial() const
 
 int WaybillStore::insert(WaybillRecord& record) const
 {
+    m_db.lockSerial(QStringLiteral("ExpressList"));
     record.setSerial(nextSerial());
     if (!record.addDate().isValid())
         record.setAddDate(QDate::currentDate());

@@ -19,8 +19,9 @@ public:
     int nextSerial() const;
     // Appends the waybill with the next serial as both FLCode and PaLi, and today as its day
     // when it has none; sets both on the record and returns the serial. Runs in the caller's
-    // transaction (the save adds contacts, the number and the log to the same one); the unique
-    // indexes make a second desk taking the same serial fail instead of doubling it.
+    // transaction (the save adds contacts, the number and the log to the same one). A second
+    // desk saving at the same moment waits for this transaction and takes the serial after it;
+    // the unique indexes stay as the last guard.
     int insert(WaybillRecord& record) const;
     std::optional<WaybillRecord> read(int serial) const;
 

@@ -28,6 +28,14 @@ struct WaybillTemplate
     NumberingRule numbering;
     bool frequentlyUsed = false; // Usually
     bool disabled = false;       // Stop
+
+    // Sane bounds of what a template may hold, wherever it comes from (the dialog, a template
+    // file): paper above 0 and at most 10 m, an offset of at most 10 m either way, boxes inside
+    // a 10 m sheet in pixels of 1/96 inch (so their edges never overflow).
+    static constexpr double kMaxPaperCm = 1000.0;
+    static constexpr double kMaxOffsetCm = 1000.0;
+    static constexpr int kMaxBoxPx = 37800;
+    static bool paperSizeInRange(Length size) { return size.toCm() > 0 && size.toCm() <= kMaxPaperCm; }
 };
 
 // One row of the template management list.

@@ -3,6 +3,7 @@
 #include "addressbook/contact_tree.h"
 #include "engine_rows.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QtTest>
 #include <atomic>
@@ -22,6 +23,7 @@ private slots:
     void laterDeskNumbersOnAfterTheEarlierCommits();
     void twoDesksAddingAtOnceGetDistinctCodes_data() { addEngineRows(); }
     void twoDesksAddingAtOnceGetDistinctCodes();
+    void lockedDatabaseIsReportedBusyAtOnce();
 };
 
 // Desk A has added "00001" to the quick-save group but not committed yet when desk B saves a
@@ -88,6 +90,26 @@ void TestContactConcurrency::twoDesksAddingAtOnceGetDistinctCodes()
     // No gap and no reuse: the codes are the first 30 of the sequence.
     QCOMPARE(db->scalar("SELECT MAX(FLCode) FROM Ztype").toString(), QString("0000000000000030"));
     QCOMPARE(rowCount(*db, "CaZuLog"), 2 * kPerDesk);
+}
+
+// Another desk holds SQLite's write lock: the save gives up after one busy timeout (it once
+// tried eight times, freezing the window for 40 s) and says why.
+void TestContactConcurrency::lockedDatabaseIsReportedBusyAtOnce()
+{
+    ScratchDatabase scratch{Engine::Sqlite};
+    auto db = emptyMainDatabase(scratch);
+    ConnectionSettings settings = scratch.settings();
+    settings.connectTimeoutSeconds = 1;
+    Database desk("busy_desk", settings);
+    QVERIFY(desk.open());
+    Transaction otherDesk(*db);
+    QElapsedTimer waited;
+    waited.start();
+    const ContactChange saved = ContactTree(desk, ContactKind::Recipient, "00000")
+                                    .save({"DWXX_XZ", "00000000", {}, fieldsNamed("甲")});
+    QCOMPARE(int(saved.status), int(ContactChange::Status::Failed));
+    QCOMPARE(saved.message, QString("数据库正忙（其他电脑正在保存），请稍后再试"));
+    QVERIFY2(waited.elapsed() < 4000, qPrintable(QString::number(waited.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestContactConcurrency)

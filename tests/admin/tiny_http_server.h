@@ -36,9 +36,9 @@ public:
     }
     void neverAnswer() { m_silent = true; }
 
-    static QByteArray picture(const QColor& colour)
+    static QByteArray picture(const QColor& colour, const QSize& size = QSize(40, 10))
     {
-        QImage image(40, 10, QImage::Format_RGB32);
+        QImage image(size, QImage::Format_RGB32);
         image.fill(colour);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);

@@ -369,6 +369,9 @@ void TestLoginService::bannerDownloadFailures_data()
     QTest::newRow("not found") << QByteArray("404 Not Found") << TinyHttpServer::picture(Qt::blue) << false;
     QTest::newRow("not a picture") << QByteArray("200 OK") << QByteArray("<html>hello</html>") << false;
     QTest::newRow("empty answer") << QByteArray("200 OK") << QByteArray() << false;
+    // A small file of a huge picture would be stored as a bitmap of hundreds of megabytes.
+    QTest::newRow("picture too large")
+        << QByteArray("200 OK") << TinyHttpServer::picture(Qt::red, QSize(2001, 8)) << false;
     QTest::newRow("no answer within the time-out") << QByteArray("200 OK") << QByteArray() << true;
 }
 

@@ -23,6 +23,8 @@ private slots:
     void deleteUser();
     void changePassword_data() { addEngineRows(); }
     void changePassword();
+    void userDeletedByAnotherDesk_data();
+    void userDeletedByAnotherDesk();
     void writesEveryRowButTheFirst_data() { addEngineRows(); }
     void writesEveryRowButTheFirst();
     void pendingRightsSurviveReloads_data() { addEngineRows(); }
@@ -151,6 +153,39 @@ void TestUserRightsEditor::changePassword()
     QCOMPARE(main.scalar("SELECT PassWord FROM LoginUser WHERE ZYFLCode=?", {"00001"}).toString(), QString());
     QCOMPARE(lastLog(main).at(5), QString("新密码:"));
     QVERIFY(!editor.user(1).hasPassword());
+}
+
+void TestUserRightsEditor::userDeletedByAnotherDesk_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<bool>("password");
+    QTest::addColumn<QString>("message");
+    for (Engine engine : testEngines()) {
+        QTest::newRow(qPrintable(engineName(engine) + " password"))
+            << int(engine) << true << "密码修改不成功";
+        QTest::newRow(qPrintable(engineName(engine) + " delete")) << int(engine) << false << "删除不成功";
+    }
+}
+
+// The action changed no row: it fails, writes no log row, and the list drops the user.
+void TestUserRightsEditor::userDeletedByAnotherDesk()
+{
+    QFETCH(int, engine);
+    QFETCH(bool, password);
+    AdminHome home{Engine(engine)};
+    auto context = home.context();
+    const Database& main = context->data()->main();
+    addStaff(main, "00001", "张三");
+    UserRightsEditor editor(*context);
+    editor.load();
+    const int logRows = main.scalar("SELECT COUNT(*) FROM CaZuLog").toInt();
+    main.exec("DELETE FROM LoginUser WHERE ZYFLCode=?", {"00001"});
+
+    const auto outcome = password ? editor.changePassword(1, "pw") : editor.deleteUser(1);
+    QVERIFY(!outcome.done);
+    QTEST(outcome.message, "message");
+    QCOMPARE(main.scalar("SELECT COUNT(*) FROM CaZuLog").toInt(), logRows);
+    QCOMPARE(editor.count(), 1);
 }
 
 void TestUserRightsEditor::writesEveryRowButTheFirst()

@@ -86,24 +86,34 @@ void TestAppHome::connectIni_data()
     QTest::addColumn<int>("engine");
     QTest::addColumn<QString>("errorPart");
     QTest::newRow("ems keys, sqlite default")
-        << QByteArray("[EMS]\nTitle=顺风快递打印\nUpdatePath=http://example.invalid/u.zip\nProcedure=parvel\n")
+        << QByteArray(
+               "[EMS]\nTitle=顺风快递打印\nUpdatePath=http://example.invalid/u.zip\nProcedure=parvel\n")
         << "顺风快递打印" << int(Engine::Sqlite) << "";
     QTest::newRow("no title") << QByteArray("[EMS]\nProcedure=parvel\n") << "" << int(Engine::Sqlite) << "";
-    QTest::newRow("case-insensitive keys") << QByteArray("[ems]\r\ntitle = 桌面\r\n") << "桌面" << int(Engine::Sqlite)
-                                           << "";
+    QTest::newRow("case-insensitive keys")
+        << QByteArray("[ems]\r\ntitle = 桌面\r\n") << "桌面" << int(Engine::Sqlite) << "";
     QTest::newRow("postgres by service")
         << QByteArray("[Database]\nDriver=postgresql\nService=parvel\n") << "" << int(Engine::Postgres) << "";
     QTest::newRow("postgres password refused")
-        << QByteArray("[Database]\nDriver=postgresql\nHost=db\nPassword=secret\n") << "" << int(Engine::Sqlite)
-        << ".pgpass";
+        << QByteArray("[Database]\nDriver=postgresql\nHost=db\nPassword=secret\n") << ""
+        << int(Engine::Sqlite) << ".pgpass";
     QTest::newRow("postgres without server")
         << QByteArray("[Database]\nDriver=postgresql\n") << "" << int(Engine::Sqlite) << "Service";
     QTest::newRow("bad port") << QByteArray("[Database]\nDriver=postgresql\nHost=db\nPort=abc\n") << ""
                               << int(Engine::Sqlite) << "Port=abc";
     QTest::newRow("unknown driver") << QByteArray("[Database]\nDriver=access\n") << "" << int(Engine::Sqlite)
                                     << "Driver=access";
+    QTest::newRow("comments after values")
+        << QByteArray("[EMS]\nTitle=顺风快递打印          ; caption of the main window\n"
+                      "UpdatePath=                 ; address of the release package\n"
+                      "[Database]\nDriver=sqlite               ; sqlite (default) or postgresql\n"
+                      "Port=5432 # a hash comment\n")
+        << "顺风快递打印" << int(Engine::Sqlite) << "";
+    QTest::newRow("semicolon inside a value")
+        << QByteArray("[EMS]\nTitle=甲;乙 ;注释\n") << "甲;乙" << int(Engine::Sqlite) << "";
     QTest::newRow("broken line") << QByteArray("[EMS]\nTitle\n") << "" << int(Engine::Sqlite) << "第 2 行";
-    QTest::newRow("broken section") << QByteArray("[EMS\nTitle=x\n") << "" << int(Engine::Sqlite) << "第 1 行";
+    QTest::newRow("broken section") << QByteArray("[EMS\nTitle=x\n") << "" << int(Engine::Sqlite)
+                                    << "第 1 行";
 }
 
 void TestAppHome::connectIni()
@@ -134,6 +144,12 @@ void TestAppHome::gbkConnectIni()
         ConnectIni::read(writeFile("[EMS]\r\nTitle=" + gbk::encode("快递打印软件") + "\r\n"), m_dir.path());
     QVERIFY(ini.error.isEmpty());
     QCOMPARE(ini.title, QStringLiteral("快递打印软件"));
+    const ConnectIni mixed = ConnectIni::read(
+        writeFile("[EMS]\nTitle=快递\nProcedure=" + gbk::encode("程序") + "\nUpdatePath=更新\n"),
+        m_dir.path());
+    QCOMPARE(mixed.title, QStringLiteral("快递"));
+    QCOMPARE(mixed.procedure, QStringLiteral("程序"));
+    QCOMPARE(mixed.updatePath, QStringLiteral("更新"));
 }
 
 QTEST_GUILESS_MAIN(TestAppHome)

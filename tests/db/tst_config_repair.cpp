@@ -19,6 +19,7 @@ private slots:
     void failingLineDoesNotStopTheRest();
     void gbkScript();
     void missingScript();
+    void attachingAnotherDatabaseIsSkipped();
 
 private:
     QString writeScript(const QByteArray& content);
@@ -42,7 +43,8 @@ void TestConfigRepair::healthyDatabaseNeedsNoRepair()
     ScratchDatabase scratch{Engine(engine)};
     auto db = scratch.connect();
     QVERIFY(!configurationNeedsRepair(*db));
-    const RepairOutcome outcome = repairConfigurationDatabase(*db, writeScript("CREATE TABLE never(x INTEGER)\n"));
+    const RepairOutcome outcome =
+        repairConfigurationDatabase(*db, writeScript("CREATE TABLE never(x INTEGER)\n"));
     QVERIFY(!outcome.needed);
     QVERIFY(!db->hasTable("never"));
 }
@@ -60,10 +62,11 @@ void TestConfigRepair::failingLineDoesNotStopTheRest()
     QFETCH(int, engine);
     ScratchDatabase scratch{Engine(engine)};
     auto db = scratch.connect();
-    const QString script = writeScript("CREATE TABLE PrintLast(BillName VARCHAR(50), ReportName VARCHAR(50))\r\n"
-                                       "THIS IS NOT SQL\r\n"
-                                       "\r\n"
-                                       "INSERT INTO PrintLast(BillName, ReportName) VALUES('历史快递单', '默认')\r\n");
+    const QString script =
+        writeScript("CREATE TABLE PrintLast(BillName VARCHAR(50), ReportName VARCHAR(50))\r\n"
+                    "THIS IS NOT SQL\r\n"
+                    "\r\n"
+                    "INSERT INTO PrintLast(BillName, ReportName) VALUES('历史快递单', '默认')\r\n");
     const RepairOutcome outcome = runRepairScript(*db, script);
     QVERIFY(outcome.needed);
     QCOMPARE(outcome.statementsRun, 2);
@@ -75,7 +78,8 @@ void TestConfigRepair::gbkScript()
 {
     ScratchDatabase scratch{Engine::Sqlite};
     auto db = scratch.connect();
-    const QString script = writeScript("CREATE TABLE t(name TEXT)\n" + gbk::encode("INSERT INTO t(name) VALUES('快递单')\n"));
+    const QString script =
+        writeScript("CREATE TABLE t(name TEXT)\n" + gbk::encode("INSERT INTO t(name) VALUES('快递单')\n"));
     QCOMPARE(runRepairScript(*db, script).statementsRun, 2);
     QCOMPARE(db->scalar("SELECT name FROM t").toString(), QString("快递单"));
 }
@@ -87,6 +91,31 @@ void TestConfigRepair::missingScript()
     const RepairOutcome outcome = runRepairScript(*db, m_dir.filePath("absent.txt"));
     QVERIFY(outcome.scriptMissing);
     QCOMPARE(outcome.statementsRun, 0);
+}
+
+// The script is for the configuration database: it must not reach the main one's rows.
+void TestConfigRepair::attachingAnotherDatabaseIsSkipped()
+{
+    ScratchDatabase mainScratch{Engine::Sqlite};
+    auto main = mainScratch.connect();
+    main->exec("CREATE TABLE LoginUser(ZYFLCode TEXT)");
+    main->exec("INSERT INTO LoginUser VALUES('00000')");
+    ScratchDatabase scratch{Engine::Sqlite};
+    auto db = scratch.connect();
+    const QString mainFile = mainScratch.settings().sqliteFile;
+    const QString script = writeScript("ATTACH DATABASE '" + mainFile.toUtf8() +
+                                       "' AS m\n"
+                                       "  attach '" +
+                                       mainFile.toUtf8() +
+                                       "' AS n\n"
+                                       "DELETE FROM m.LoginUser\n"
+                                       "DETACH m\n"
+                                       "CREATE TABLE kept(x INTEGER)\n");
+    const RepairOutcome outcome = runRepairScript(*db, script);
+    QCOMPARE(outcome.statementsSkipped, 3);
+    QCOMPARE(outcome.statementsFailed, 1);
+    QCOMPARE(outcome.statementsRun, 1);
+    QCOMPARE(main->scalar("SELECT COUNT(*) FROM LoginUser").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestConfigRepair)

@@ -24,6 +24,8 @@ private slots:
     void twoConnectionsInsertingCodesAtOnce_data() { engineRows(); }
     void twoConnectionsInsertingCodesAtOnce();
     void openFailureIsReported();
+    void serviceNameCannotAddConnectionKeys();
+    void droppedConnectionIsOpenedAgain();
 
 private:
     static void engineRows();
@@ -139,9 +141,10 @@ void TestDatabase::twoConnectionsInsertingCodesAtOnce()
             for (int attempt = 0;; ++attempt) {
                 try {
                     Transaction transaction(*db);
-                    const int next = db->scalar("SELECT COALESCE(MAX(CAST(FLCode AS INTEGER)), 0) + 1 FROM codes")
-                                         .toInt();
-                    db->exec("INSERT INTO codes(FLCode) VALUES(?)", {QString::number(next).rightJustified(5, '0')});
+                    const int next =
+                        db->scalar("SELECT COALESCE(MAX(CAST(FLCode AS INTEGER)), 0) + 1 FROM codes").toInt();
+                    db->exec("INSERT INTO codes(FLCode) VALUES(?)",
+                             {QString::number(next).rightJustified(5, '0')});
                     transaction.commit();
                     break;
                 } catch (const SqlError&) {
@@ -160,7 +163,8 @@ void TestDatabase::twoConnectionsInsertingCodesAtOnce()
     QCOMPARE(failures.load(), 0);
     auto db = scratch.connect();
     QCOMPARE(db->scalar("SELECT COUNT(DISTINCT FLCode) FROM codes").toInt(), 2 * perDesk);
-    QCOMPARE(db->scalar("SELECT MAX(FLCode) FROM codes").toString(), QString("%1").arg(2 * perDesk, 5, 10, QChar('0')));
+    QCOMPARE(db->scalar("SELECT MAX(FLCode) FROM codes").toString(),
+             QString("%1").arg(2 * perDesk, 5, 10, QChar('0')));
 }
 
 void TestDatabase::openFailureIsReported()
@@ -172,6 +176,79 @@ void TestDatabase::openFailureIsReported()
     QVERIFY(!db.open(&error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!db.isOpen());
+}
+
+// connect.ini refuses a password; a service name with a blank must not smuggle one in.
+void TestDatabase::serviceNameCannotAddConnectionKeys()
+{
+    ConnectionSettings settings;
+    settings.engine = Engine::Postgres;
+    settings.service = "parvel password=Geheim";
+    QCOMPARE(Database::postgresOptions(settings),
+             QString("service='parvel password=Geheim';connect_timeout=5"));
+    settings.service = "a'b\\c";
+    QCOMPARE(Database::postgresOptions(settings), QString("service='a\\'b\\\\c';connect_timeout=5"));
+    if (!postgresAvailable())
+        return;
+    // With a service file naming the test server, "parvel" connects and the longer name does not.
+    QTemporaryDir dir;
+    QFile services(dir.filePath("pg_service.conf"));
+    QVERIFY(services.open(QIODevice::WriteOnly));
+    const ConnectionSettings server = postgresServer("postgres");
+    services.write(QString("[parvel]\nhost=%1\nport=%2\nuser=%3\ndbname=postgres\n")
+                       .arg(server.host)
+                       .arg(server.port)
+                       .arg(server.user)
+                       .toUtf8());
+    services.close();
+    qputenv("PGSERVICEFILE", services.fileName().toLocal8Bit());
+    ConnectionSettings byService;
+    byService.engine = Engine::Postgres;
+    byService.service = "parvel";
+    Database plain("service_plain", byService);
+    QVERIFY(plain.open());
+    byService.service = "parvel password=Geheim";
+    Database injected("service_injected", byService);
+    QVERIFY(!injected.open());
+    qunsetenv("PGSERVICEFILE");
+}
+
+// The server ends the session (restart, idle timeout): the next action opens it again; inside a
+// transaction the error stays; a connection that cannot be opened again says so.
+void TestDatabase::droppedConnectionIsOpenedAgain()
+{
+    if (!postgresAvailable())
+        QSKIP("no PostgreSQL test server in this run");
+    auto scratch = std::make_unique<ScratchDatabase>(Engine::Postgres);
+    auto db = scratch->connect();
+    auto admin = scratch->connect();
+    int pid = 0;
+    const auto dropSession = [&] {
+        pid = db->scalar("SELECT pg_backend_pid()").toInt();
+        admin->exec("SELECT pg_terminate_backend(?)", {pid});
+        QTRY_COMPARE(admin->scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE pid=?", {pid}).toInt(), 0);
+    };
+    dropSession();
+    const int firstPid = pid;
+    QCOMPARE(db->scalar("SELECT 7").toInt(), 7);
+    QVERIFY(db->scalar("SELECT pg_backend_pid()").toInt() != firstPid);
+
+    {
+        Transaction transaction(*db);
+        dropSession();
+        QVERIFY_THROWS_EXCEPTION(SqlError, db->scalar("SELECT 8"));
+    }
+    QCOMPARE(db->scalar("SELECT 9").toInt(), 9);
+
+    dropSession();
+    admin.reset();
+    scratch.reset(); // drops the database
+    try {
+        db->scalar("SELECT 10");
+        QFAIL("a statement ran on a database that is gone");
+    } catch (const SqlError& error) {
+        QCOMPARE(error.driverMessage(), QString("数据库连接已断开，重新连接不成功"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

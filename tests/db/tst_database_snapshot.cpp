@@ -28,9 +28,10 @@ std::unique_ptr<Database> seededMain(const ScratchDatabase& scratch)
     auto db = scratch.connect();
     createSchema(*db, DatabaseRole::Main);
     seedMainDatabase(*db);
-    db->exec("INSERT INTO CaZuLog(CZFLCode,CoPuName,HeadName,BillName,Val1,Val2,Val3,Val4,Val5,Val6,SQLDateTime)"
-             " VALUES(?,?,?,?,?,?,?,?,?,?,?)",
-             {"00000", "desk", "系统", "主窗体", "O'Neil 😀", "", "", "", "", "", "2026-12-12 08:30:00"});
+    db->exec(
+        "INSERT INTO CaZuLog(CZFLCode,CoPuName,HeadName,BillName,Val1,Val2,Val3,Val4,Val5,Val6,SQLDateTime)"
+        " VALUES(?,?,?,?,?,?,?,?,?,?,?)",
+        {"00000", "desk", "系统", "主窗体", "O'Neil 😀", "", "", "", "", "", "2026-12-12 08:30:00"});
     return db;
 }
 
@@ -57,13 +58,21 @@ void TestDatabaseSnapshot::copyIsACompleteSqliteDatabase()
     QString error;
     QVERIFY2(copyMainDatabase(*main, target.path(), "Auto20261212083000.bak", &error), qPrintable(error));
     QVERIFY(!QFileInfo::exists(target.filePath("Auto20261212083000.bak.part")));
+#ifdef Q_OS_UNIX
+    // Like the database, the copy is readable by its owner only.
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QCOMPARE(QFile::permissions(target.filePath("Auto20261212083000.bak")) & others,
+             QFileDevice::Permissions());
+#endif
 
     auto copy = openCopy(target.filePath("Auto20261212083000.bak"));
     QCOMPARE(copy->scalar("SELECT COUNT(*) FROM ReportItem").toInt(), 104);
     QCOMPARE(copy->scalar("SELECT COUNT(*) FROM DisTrict").toInt(),
              main->scalar("SELECT COUNT(*) FROM DisTrict").toInt());
     QCOMPARE(copy->scalar("SELECT Val1 FROM CaZuLog").toString(), QString("O'Neil 😀"));
-    QCOMPARE(copy->scalar("SELECT SQLDateTime FROM CaZuLog").toString().left(19), QString("2026-12-12 08:30:00"));
+    QCOMPARE(copy->scalar("SELECT SQLDateTime FROM CaZuLog").toString().left(19),
+             QString("2026-12-12 08:30:00"));
     QCOMPARE(copy->scalar("SELECT Configured FROM CONF").toString(),
              main->scalar("SELECT Configured FROM CONF").toString());
 }

@@ -11,9 +11,11 @@ namespace {
 QString uniqueName(const QString& prefix)
 {
     static QAtomicInt counter;
-    return prefix + QString::number(counter.fetchAndAddOrdered(1)) + QLatin1Char('_')
-           + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    return prefix + QString::number(counter.fetchAndAddOrdered(1)) + QLatin1Char('_') +
+           QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
+
+} // namespace
 
 ConnectionSettings postgresServer(const QString& databaseName)
 {
@@ -25,6 +27,8 @@ ConnectionSettings postgresServer(const QString& databaseName)
     s.databaseName = databaseName;
     return s;
 }
+
+namespace {
 
 void runOnServer(const QString& sql)
 {

@@ -14,6 +14,8 @@ namespace parvel::test {
 QList<Engine> testEngines();
 QString engineName(Engine engine);
 bool postgresAvailable();
+// The test server's settings for one of its databases.
+ConnectionSettings postgresServer(const QString& databaseName);
 
 // A fresh, empty database for one test: a file in a temporary folder, or a new PostgreSQL
 // database that is dropped again when the object goes.

@@ -182,6 +182,11 @@ void TestTemplateFile::readerRefuses_data()
         rows.replace(0, row);
         root.insert("placements", rows);
     };
+    auto templateField = [](QJsonObject& root, const QString& key, const QJsonValue& value) {
+        QJsonObject t = root.value("template").toObject();
+        t.insert(key, value);
+        root.insert("template", t);
+    };
     const QByteArray valid = with([](QJsonObject&) {});
     QTest::newRow("a picture") << jpegBytes() << "不是模板文件";
     QTest::newRow("another JSON document")
@@ -212,6 +217,33 @@ void TestTemplateFile::readerRefuses_data()
     QTest::newRow("image not a picture")
         << with([](QJsonObject& r) { r.insert("image", QString::fromLatin1(QByteArray("text").toBase64())); })
         << "模板文件已损坏：image";
+    QTest::newRow("image a PNG") << with([](QJsonObject& r) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(8, 8, QImage::Format_RGB32).save(&buffer, "PNG");
+        r.insert("image", QString::fromLatin1(png.toBase64()));
+    }) << "模板文件已损坏：image";
+    QTest::newRow("image too large") << with([](QJsonObject& r) {
+        r.insert("image", QString::fromLatin1(jpegBytes(Qt::white, QSize(6001, 8)).toBase64()));
+    }) << "图片太大，宽不能超过6000像素，高不能超过6000像素";
+    const QList<std::tuple<const char*, const char*, double>> sizes{
+        {"paper as wide as 1e308", "paperWidthCm", 1e308},  {"paper of no width", "paperWidthCm", 0},
+        {"paper wider than 10 m", "paperWidthCm", 1000.01}, {"paper of negative height", "paperHeightCm", -5},
+        {"offset of 1e308", "offsetTopCm", 1e308},          {"offset beyond 10 m", "offsetLeftCm", -1000.5}};
+    for (const auto& [tag, key, value] : sizes)
+        QTest::newRow(tag) << with([&, key = key, value = value](QJsonObject& r) {
+            templateField(r, key, value);
+        }) << QString("模板文件已损坏：template.") + key;
+    const QList<std::tuple<const char*, const char*, double>> boxes{
+        {"box at the largest int", "left", 2147483647.0},
+        {"box beyond 10 m", "top", -37801},
+        {"box of negative width", "width", -1},
+        {"box too high", "height", 37801}};
+    for (const auto& [tag, key, value] : boxes)
+        QTest::newRow(tag) << with([&, key = key, value = value](QJsonObject& r) {
+            placement(r, key, value);
+        }) << QString("模板文件已损坏：placements[0].") + key;
     QTest::newRow("box not whole") << with([&](QJsonObject& r) { placement(r, "left", 10.5); })
                                    << "模板文件已损坏：placements[0].left";
     QTest::newRow("tab order too large") << with([&](QJsonObject& r) { placement(r, "tabOrder", 1000); })

@@ -66,11 +66,13 @@ void TestTemplateManager::addStoresTheNewTemplate()
     QVERIFY(!t.frequentlyUsed && !t.disabled);
     QCOMPARE(t.numbering.increment, qint64(1));
 
-    // An empty name is a name like any other; empty sizes are 0.
-    draft = {QString(), m_jpeg, QString(), " "};
+    // An empty name is a name like any other; an empty size reads as 0, which is no paper size.
+    draft = {QString(), m_jpeg, "22", " "};
+    QCOMPARE(TemplateManager(*db).addTemplate(draft).message, TemplateManager::kHeightOutOfRange);
+    draft.heightText = "1000";
     const TemplateEditResult unnamed = TemplateManager(*db).addTemplate(draft);
     QVERIFY(unnamed.saved());
-    QCOMPARE(TemplateStore(*db).readByCode(unnamed.code)->paperWidth, Length());
+    QCOMPARE(TemplateStore(*db).readByCode(unnamed.code)->paperHeight, Length::cm(1000));
     QCOMPARE(TemplateStore(*db).listTemplateChoices(), (QStringList{QString(27, '-'), "", "圆通 'YTO'"}));
 }
 
@@ -111,6 +113,19 @@ void TestTemplateManager::addRefusals_data()
                                                             << "form.jpg"
                                                             << "2.2.0"
                                                             << "【单据页宽】只能为数字";
+        for (const char* width : {"", "0", "-3", "1000.01", "1e308"})
+            QTest::newRow(qPrintable(e + "width " + width))
+                << int(engine) << "新"
+                << "form.jpg" << width << "【单据页宽】应大于0，且不超过1000厘米";
+        QTest::newRow(qPrintable(e + "a PNG picture")) << int(engine) << "新"
+                                                       << "form.png"
+                                                       << "22"
+                                                       << "图片文件无法识别";
+        QTest::newRow(qPrintable(e + "picture too large"))
+            << int(engine) << "新"
+            << "huge.jpg"
+            << "22"
+            << "图片太大，宽不能超过6000像素，高不能超过6000像素";
     }
 }
 
@@ -124,6 +139,8 @@ void TestTemplateManager::addRefusals()
     auto db = catalogueDatabase(scratch);
     insertTemplate(*db, "EMS");
     writeFile(m_dir->filePath("notes.jpg"), "not a picture");
+    QImage(8, 8, QImage::Format_RGB32).save(m_dir->filePath("form.png"), "PNG");
+    writeFile(m_dir->filePath("huge.jpg"), jpegBytes(Qt::white, QSize(8, 6001)));
     const QString path = image.trimmed().isEmpty() ? image : m_dir->filePath(image);
     const TemplateEditResult result = TemplateManager(*db).addTemplate({name, path, width, "12.7"});
     QCOMPARE(result.status, TemplateEditResult::Status::Refused);

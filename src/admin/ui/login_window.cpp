@@ -3,6 +3,7 @@
 #include "admin/login_service.h"
 #include "common/connect_ini.h"
 #include "common/delphi_color.h"
+#include "common/picture_reader.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
@@ -181,13 +182,14 @@ bool LoginWindow::eventFilter(QObject* watched, QEvent* event)
 void LoginWindow::loadBanner()
 {
     const QDir pictures(m_context.home().picturesDir());
-    QPixmap picture;
+    QImage picture;
     for (const QString& name : {QStringLiteral("Login.bmp"), QStringLiteral("Login.BMP")}) {
-        const QString path = pictures.filePath(name);
-        if (QFileInfo::exists(path) && picture.load(path))
+        // Read within the banner's size limit: a huge stored picture is not loaded at every start.
+        picture = PictureReader::banner().readFile(pictures.filePath(name)).image;
+        if (!picture.isNull())
             break;
     }
-    m_banner->setPixmap(picture.isNull() ? defaultBanner(m_context.title()) : picture);
+    m_banner->setPixmap(picture.isNull() ? defaultBanner(m_context.title()) : QPixmap::fromImage(picture));
 }
 
 bool LoginWindow::prepare()

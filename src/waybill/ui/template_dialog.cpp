@@ -1,5 +1,6 @@
 #include "waybill/ui/template_dialog.h"
 
+#include "common/picture_reader.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
@@ -127,13 +128,18 @@ TemplateDialog::TemplateDialog(AppContext& context, TemplateManagerWindow* manag
 
     connect(m_choose, &QPushButton::clicked, this, &TemplateDialog::choosePicture);
     // The arrows work the other way round: up makes the size smaller.
-    connect(m_widthSpin, &SpinButton::upClicked, this, [this] { step(m_width, -TemplateDraft::kSpinStepCm); });
-    connect(m_widthSpin, &SpinButton::downClicked, this, [this] { step(m_width, TemplateDraft::kSpinStepCm); });
-    connect(m_heightSpin, &SpinButton::upClicked, this, [this] { step(m_height, -TemplateDraft::kSpinStepCm); });
-    connect(m_heightSpin, &SpinButton::downClicked, this, [this] { step(m_height, TemplateDraft::kSpinStepCm); });
+    connect(m_widthSpin, &SpinButton::upClicked, this,
+            [this] { step(m_width, -TemplateDraft::kSpinStepCm); });
+    connect(m_widthSpin, &SpinButton::downClicked, this,
+            [this] { step(m_width, TemplateDraft::kSpinStepCm); });
+    connect(m_heightSpin, &SpinButton::upClicked, this,
+            [this] { step(m_height, -TemplateDraft::kSpinStepCm); });
+    connect(m_heightSpin, &SpinButton::downClicked, this,
+            [this] { step(m_height, TemplateDraft::kSpinStepCm); });
     connect(m_imagePath, &QLineEdit::textChanged, this, [this](const QString& path) {
         // An erased path keeps the stored picture, so the preview shows it again.
-        showPreview(path.trimmed().isEmpty() ? m_storedImage : QImage(path.trimmed()));
+        showPreview(path.trimmed().isEmpty() ? m_storedImage
+                                             : PictureReader::templateImage().readFile(path.trimmed()).image);
     });
     connect(m_save, &QPushButton::clicked, this, &TemplateDialog::save);
     connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
@@ -153,7 +159,7 @@ void TemplateDialog::load()
         try {
             if (const auto record = TemplateStore(m_context.data()->main()).readByCode(m_code)) {
                 draft = TemplateDraft::forTemplate(*record);
-                stored = QImage::fromData(record->image);
+                stored = PictureReader::templateImage().read(record->image).image;
             }
         } catch (const std::exception& e) {
             qWarning().noquote() << "template not read:" << e.what();
@@ -199,8 +205,8 @@ void TemplateDialog::setImagePath(const QString& path)
 
 void TemplateDialog::choosePicture()
 {
-    const QString path = chooseFileToOpen(this, QStringLiteral("OpenPictureDialog"), QStringLiteral("打开"),
-                                          kPictureFilter);
+    const QString path =
+        chooseFileToOpen(this, QStringLiteral("OpenPictureDialog"), QStringLiteral("打开"), kPictureFilter);
     if (!path.isEmpty())
         setImagePath(path);
 }
@@ -231,7 +237,8 @@ void TemplateDialog::save()
 {
     const TemplateDraft draft{m_name->text(), m_imagePath->text(), m_width->text(), m_height->text()};
     const TemplateManager manager(m_context.data()->main());
-    const TemplateEditResult result = isEditing() ? manager.editTemplate(m_code, draft) : manager.addTemplate(draft);
+    const TemplateEditResult result =
+        isEditing() ? manager.editTemplate(m_code, draft) : manager.addTemplate(draft);
     if (!result.saved()) {
         // Refusals and failures alike leave the dialog open with what the user typed.
         showTip(QStringLiteral("Asterisk"), result.message);
