@@ -2,9 +2,9 @@
 
 #include "addressbook/contact_code_allocator.h"
 #include "addressbook/contact_codes.h"
-#include "addressbook/write_retry.h"
 #include "common/pinyin_initials.h"
 #include "db/database.h"
+#include "db/write_retry.h"
 #include "shell/operation_log.h"
 
 #include <QSet>

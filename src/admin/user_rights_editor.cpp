@@ -1,11 +1,11 @@
 #include "admin/user_rights_editor.h"
 
 #include "admin/password_hash.h"
-#include "admin/permission_string.h"
-#include "admin/rights_catalogue.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/operation_log.h"
+#include "shell/permission_string.h"
+#include "shell/rights_catalogue.h"
 
 #include <QtDebug>
 #include <exception>

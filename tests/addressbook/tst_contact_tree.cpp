@@ -1,9 +1,9 @@
 #include "address_book_fixture.h"
 #include "addressbook/contact_store.h"
 #include "addressbook/contact_tree.h"
-#include "addressbook/write_retry.h"
 #include "common/pinyin_initials.h"
 #include "db/seed.h"
+#include "db/write_retry.h"
 #include "engine_rows.h"
 
 #include <QtTest>

@@ -1,14 +1,14 @@
+#include "address_book_fixture.h"
 #include "addressbook/ui/district_dialog.h"
 #include "addressbook/ui/reference_item_dialog.h"
 #include "addressbook/ui/reference_list_window.h"
-#include "address_book_fixture.h"
-#include "admin/permission_string.h"
 #include "administrator_context.h"
 #include "common/app_home.h"
 #include "common/connect_ini.h"
 #include "db/data_module.h"
 #include "modal_driver.h"
 #include "shell/app_context.h"
+#include "shell/permission_string.h"
 #include "shell/ui/main_window.h"
 
 #include <QLineEdit>

@@ -1,5 +1,4 @@
 #include "admin/current_user.h"
-#include "admin/permission_string.h"
 #include "admin/ui/login_window.h"
 #include "admin_fixture.h"
 #include "common/gbk.h"
@@ -8,6 +7,7 @@
 #include "login_runner.h"
 #include "modal_driver.h"
 #include "shell/layout_store.h"
+#include "shell/permission_string.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "admin/permission_string.h"
 #include "admin/user_rights_editor.h"
 #include "admin_fixture.h"
 #include "engine_rows.h"
+#include "shell/permission_string.h"
 
 #include <QSqlQuery>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "administrator_context.h"
 
-#include "admin/permission_string.h"
 #include "common/connect_ini.h"
 #include "db/configuration_store.h"
 #include "db/data_module.h"
+#include "shell/permission_string.h"
 
 namespace parvel::test {
 

@@ -1,4 +1,3 @@
-#include "admin/permission_string.h"
 #include "administrator_context.h"
 #include "common/app_home.h"
 #include "common/connect_ini.h"
@@ -9,6 +8,7 @@
 #include "modal_driver.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
+#include "shell/permission_string.h"
 #include "shell/ui/column_header_menu.h"
 #include "shell/ui/main_window.h"
 #include "waybill/demo_template.h"
@@ -23,8 +23,8 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
-#include <QProgressBar>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>

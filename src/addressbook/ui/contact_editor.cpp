@@ -5,7 +5,6 @@
 #include "addressbook/district_store.h"
 #include "addressbook/reference_list_store.h"
 #include "addressbook/ui/contact_list_host.h"
-#include "admin/ui/window_title_label.h"
 #include "common/pinyin_initials.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
@@ -15,6 +14,7 @@
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,19 +3,19 @@
 #include "addressbook/contact_codes.h"
 #include "addressbook/ui/contact_editor.h"
 #include "addressbook/ui/contact_list_model.h"
-#include "admin/permission_string.h"
 #include "admin/ui/user_rights_window.h"
-#include "admin/ui/window_title_label.h"
 #include "common/gbk.h"
 #include "common/screen_metrics.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
+#include "shell/permission_string.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/column_header_menu.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QApplication>
 #include <QComboBox>

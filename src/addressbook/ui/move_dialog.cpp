@@ -2,7 +2,6 @@
 
 #include "addressbook/contact_tree.h"
 #include "addressbook/ui/contact_list_window.h"
-#include "admin/ui/window_title_label.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
@@ -11,6 +10,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QProgressBar>
 #include <QShortcut>

@@ -2,13 +2,13 @@
 
 #include "addressbook/reference_list_store.h"
 #include "addressbook/ui/reference_list_window.h"
-#include "admin/ui/window_title_label.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

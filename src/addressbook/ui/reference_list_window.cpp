@@ -2,11 +2,11 @@
 
 #include "addressbook/reference_list_store.h"
 #include "addressbook/ui/reference_item_dialog.h"
-#include "admin/permission_string.h"
 #include "common/delphi_color.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
+#include "shell/permission_string.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"

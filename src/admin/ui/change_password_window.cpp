@@ -1,7 +1,6 @@
 #include "admin/ui/change_password_window.h"
 
 #include "admin/password_change.h"
-#include "admin/ui/window_title_label.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/dialog_look.h"
@@ -9,6 +8,7 @@
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QGroupBox>
 #include <QLabel>

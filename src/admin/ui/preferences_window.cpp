@@ -1,12 +1,12 @@
 #include "admin/ui/preferences_window.h"
 
-#include "admin/ui/window_title_label.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/dialog_look.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QLabel>
 #include <QLineEdit>

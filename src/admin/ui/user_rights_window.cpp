@@ -1,20 +1,20 @@
 #include "admin/ui/user_rights_window.h"
 
 #include "addressbook/ui/contact_picker.h"
-#include "admin/rights_catalogue.h"
 #include "admin/ui/password_input.h"
-#include "admin/ui/window_title_label.h"
 #include "common/delphi_color.h"
 #include "common/screen_metrics.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
+#include "shell/rights_catalogue.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QHeaderView>
 #include <QShortcut>

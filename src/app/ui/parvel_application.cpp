@@ -2,11 +2,11 @@
 
 #include "addressbook/ui/address_book_menu.h"
 #include "admin/current_user.h"
-#include "admin/permission_string.h"
 #include "admin/ui/change_password_window.h"
 #include "admin/ui/login_window.h"
 #include "admin/ui/preferences_window.h"
 #include "admin/ui/user_rights_window.h"
+#include "shell/permission_string.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_pictures.h"
 #include "shell/ui/splash_window.h"

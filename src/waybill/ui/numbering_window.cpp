@@ -1,6 +1,5 @@
 #include "waybill/ui/numbering_window.h"
 
-#include "admin/ui/window_title_label.h"
 #include "common/delphi_color.h"
 #include "common/screen_metrics.h"
 #include "common/text_helpers.h"
@@ -14,6 +13,7 @@
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 #include "waybill/ui/choice_delegate.h"
 
 #include <QHeaderView>

@@ -3,15 +3,15 @@
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
+#include "shell/ui/dialog_inputs.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
+#include "shell/ui/spin_button.h"
 #include "shell/ui/tip_window.h"
 #include "waybill/template_draft.h"
 #include "waybill/template_manager.h"
 #include "waybill/template_store.h"
-#include "waybill/ui/dialog_inputs.h"
-#include "waybill/ui/spin_button.h"
 #include "waybill/ui/template_manager_window.h"
 
 #include <QGroupBox>

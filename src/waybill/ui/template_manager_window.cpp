@@ -7,7 +7,9 @@
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
 #include "shell/ui/button_panel.h"
+#include "shell/ui/check_cell_delegate.h"
 #include "shell/ui/column_header_menu.h"
+#include "shell/ui/dialog_inputs.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/main_window.h"
@@ -17,8 +19,6 @@
 #include "waybill/template_manager.h"
 #include "waybill/template_store.h"
 #include "waybill/template_transfer.h"
-#include "waybill/ui/check_cell_delegate.h"
-#include "waybill/ui/dialog_inputs.h"
 #include "waybill/ui/template_dialog.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "waybill/ui/dialog_inputs.h"
+#include "shell/ui/dialog_inputs.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

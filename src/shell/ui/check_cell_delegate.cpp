@@ -1,4 +1,4 @@
-#include "waybill/ui/check_cell_delegate.h"
+#include "shell/ui/check_cell_delegate.h"
 
 namespace parvel {
 
