@@ -22,8 +22,8 @@ const QString kConfigMissing = QStringLiteral("连接不到配置数据");
 
 } // namespace
 
-DataModule::DataModule(const AppHome& home, const ConnectIni& ini)
-    : m_home(home), m_ini(ini),
+DataModule::DataModule(const AppHome& home, const ConnectIni& ini, NewDatabaseSeed newMainSeed)
+    : m_home(home), m_ini(ini), m_newMainSeed(std::move(newMainSeed)),
       m_main(std::make_unique<Database>(uniqueConnectionName(QStringLiteral("main")), ini.mainDatabase)),
       m_config(std::make_unique<Database>(uniqueConnectionName(QStringLiteral("config")), ini.configDatabase))
 {
@@ -80,7 +80,7 @@ bool DataModule::openMain()
             m_createMain = true;
         createSchema(*m_main, DatabaseRole::Main);
         if (m_createMain)
-            seedMainDatabase(*m_main, QString::fromLatin1(kDatabaseVersion));
+            seedMainDatabase(*m_main, QString::fromLatin1(kDatabaseVersion), m_newMainSeed);
     } catch (const std::exception& e) {
         m_main->close();
         return fail(kMainMissing, QString::fromUtf8(e.what()));

@@ -67,8 +67,7 @@ void TestReferenceListWindow::addsChangesAndDeletesItems()
     w->chooseList("国家");
     auto* grid = w->findChild<QTableView*>("StringGrid1");
     QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QString("国家列表"));
-    m_context->setOpenedFrom("QTXX_XZ");
-    ReferenceItemDialog add(*w, *m_context, w);
+    ReferenceItemDialog add(EditMode::Add, *w, *m_context, w);
     add.show();
     add.findChild<QLineEdit*>("DW1")->setText("中国");
     QTest::keyClick(add.findChild<QLineEdit*>("DW1"), Qt::Key_Return);
@@ -85,8 +84,7 @@ void TestReferenceListWindow::addsChangesAndDeletesItems()
     QCOMPARE(grid->model()->index(1, 1).data().toString(), QString("日本"));
     QCOMPARE(w->currentItem(), QString("日本"));
 
-    m_context->setOpenedFrom("QTXX_XG");
-    ReferenceItemDialog change(*w, *m_context, w);
+    ReferenceItemDialog change(EditMode::Change, *w, *m_context, w);
     change.show();
     QCOMPARE(change.findChild<QLineEdit*>("DW1")->text(), QString("日本"));
     change.findChild<QLineEdit*>("DW1")->setText("韩国");

@@ -39,6 +39,7 @@ MoveDialog::MoveDialog(ContactListWindow& source, AppContext& context, QWidget* 
     m_quit = panel->addButton(QStringLiteral("TC"), QStringLiteral("退出(Q)"));
     m_confirm->setAutoDefault(false);
     m_quit->setAutoDefault(false);
+    panel->placeAtRight({m_confirm, m_quit});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(title);
@@ -116,21 +117,13 @@ void MoveDialog::confirm()
     const ContactChange result = tree.move(codes, groups.node(node).code);
     m_source.loadContactList();
     if (result.done())
-        showTip(QStringLiteral("Asterisk"), ContactTree::moveDoneMessage());
+        showTip(TipKind::Asterisk, ContactTree::moveDoneMessage());
     else
-        showTip(QStringLiteral("Asterisk"),
+        showTip(TipKind::Asterisk,
                 result.message.isEmpty() ? ContactTree::moveFailedMessage() : result.message);
     if (progress)
         progress->setValue(0);
     accept();
-}
-
-void MoveDialog::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    auto* panel = m_confirm->parentWidget();
-    m_confirm->move(panel->width() - scaleToScreen(163), (panel->height() - m_confirm->height()) / 2);
-    m_quit->move(m_confirm->x() + m_confirm->width() + 1, m_confirm->y());
 }
 
 void MoveDialog::done(int result)

@@ -30,9 +30,6 @@ public:
 public slots:
     void done(int result) override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void copyGroupTree();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/edit_mode.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -11,23 +13,22 @@ class AppContext;
 class HoverButton;
 class ReferenceListWindow;
 
-// "其它资料" (Fqtxxxz): adds an item to the shown list ("QTXX_XZ") or changes the current one
-// ("QTXX_XG"); the mode is OpenedFrom when the dialog is built.
+// "其它资料" (Fqtxxxz): adds an item to the shown list or changes the current one.
 class ReferenceItemDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    ReferenceItemDialog(ReferenceListWindow& source, AppContext& context, QWidget* parent);
+    ReferenceItemDialog(EditMode mode, ReferenceListWindow& source, AppContext& context, QWidget* parent);
 
-    QString mode() const { return m_mode; }
+    EditMode mode() const { return m_mode; }
     // "确 定(S)" or Enter in the text.
     void save();
 
 private:
     ReferenceListWindow& m_source;
     AppContext& m_context;
-    QString m_mode;
+    EditMode m_mode;
     QString m_current;
     QLineEdit* m_text = nullptr;
     QCheckBox* m_keep = nullptr;

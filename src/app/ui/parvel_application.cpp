@@ -10,6 +10,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_pictures.h"
 #include "shell/ui/splash_window.h"
+#include "waybill/demo_template.h"
 #include "waybill/ui/template_menu.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ namespace parvel {
 ParvelApplication::ParvelApplication(const QStringList& arguments)
 {
     m_context.setHome(AppHome::fromProcess(arguments));
+    // A new desk can print a waybill at once: its new database gets the demo template.
+    m_context.setNewMainSeed(&addDemoTemplate);
 }
 
 ParvelApplication::~ParvelApplication() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/edit_mode.h"
+
 #include <QDialog>
 #include <QImage>
 
@@ -16,8 +18,8 @@ class HoverButton;
 class SpinButton;
 class TemplateManagerWindow;
 
-// "快递模板新增": name, form image and paper size of a new template ("KDMB_XZ") or of the
-// management list's current template ("KDMB_XG"), as OpenedFrom says.
+// "快递模板新增": name, form image and paper size of a new template (EditMode::Add) or of the
+// management list's current template (EditMode::Change).
 class TemplateDialog : public QDialog
 {
     Q_OBJECT
@@ -28,7 +30,7 @@ public:
     static inline const QString kPictureFilter = QStringLiteral(
         "All (*.jpg *.jpeg);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)");
 
-    TemplateDialog(AppContext& context, TemplateManagerWindow* manager, QWidget* parent);
+    TemplateDialog(EditMode mode, AppContext& context, TemplateManagerWindow* manager, QWidget* parent);
 
     bool isEditing() const { return m_code > 0; }
     // The chooser's result, as if the user had picked the file.
@@ -46,6 +48,7 @@ private:
     void fitPreview();
     void save();
 
+    EditMode m_mode;
     AppContext& m_context;
     TemplateManagerWindow* m_manager = nullptr;
     int m_code = 0;

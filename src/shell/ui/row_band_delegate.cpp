@@ -1,15 +1,24 @@
-#include "shell/ui/check_cell_delegate.h"
+#include "shell/ui/row_band_delegate.h"
+
+#include "common/delphi_color.h"
 
 namespace parvel {
 
-CheckCellDelegate::CheckCellDelegate(const QSet<int>& checkColumns, QObject* parent)
+RowBandDelegate::RowBandDelegate(QObject* parent, const QSet<int>& checkColumns)
     : QStyledItemDelegate(parent), m_checkColumns(checkColumns)
 {
 }
 
-void CheckCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+QBrush RowBandDelegate::rowBand(int row)
+{
+    return row % 2 == 0 ? QBrush(fromDelphiColor(colors::kBand)) : QBrush();
+}
+
+void RowBandDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    if (option->backgroundBrush.style() == Qt::NoBrush)
+        option->backgroundBrush = rowBand(index.row());
     if (!m_checkColumns.contains(index.column()) || !(option->state & QStyle::State_Selected))
         return;
     const QColor background = option->palette.color(QPalette::HighlightedText);
