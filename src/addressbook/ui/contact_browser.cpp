@@ -4,6 +4,7 @@
 #include "addressbook/ui/contact_list_model.h"
 #include "shell/ui/frozen_columns.h"
 #include "shell/ui/grid_columns.h"
+#include "shell/ui/row_band_delegate.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,12 +21,7 @@ ContactBrowser::ContactBrowser(const ContactStore& store, bool withMoveTicks, QW
     m_grid = new QTableView(parent);
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
     m_grid->setModel(m_model);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setHighlightSections(false);
+    setUpListGrid(m_grid);
     m_grid->installEventFilter(this);
     new FrozenColumns(m_grid, ContactListModel::kFrozenColumns);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {

@@ -75,12 +75,7 @@ void ReferenceListWindow::buildControls()
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
     m_grid->setModel(m_model);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setItemDelegate(new RowBandDelegate(m_grid));
+    setUpListGrid(m_grid);
     m_grid->setColumnWidth(0, 50);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     const auto listed = [this](int row) { return !m_model->index(row, 1).data().toString().isEmpty(); };

@@ -40,14 +40,8 @@ QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& head
     auto* result = new QTableWidget(0, int(headers.size()), parent);
     result->setObjectName(name);
     result->setHorizontalHeaderLabels(headers);
-    result->verticalHeader()->hide();
-    result->verticalHeader()->setDefaultSectionSize(22);
-    result->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    result->setSelectionBehavior(QAbstractItemView::SelectRows);
-    result->setSelectionMode(QAbstractItemView::SingleSelection);
+    setUpListGrid(result);
     result->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    result->horizontalHeader()->setHighlightSections(false);
-    result->setItemDelegate(new RowBandDelegate(result));
     return result;
 }
 

@@ -2,6 +2,9 @@
 
 #include "common/delphi_color.h"
 
+#include <QHeaderView>
+#include <QTableView>
+
 namespace parvel {
 
 RowBandDelegate::RowBandDelegate(QObject* parent, const QSet<int>& checkColumns)
@@ -25,6 +28,17 @@ void RowBandDelegate::initStyleOption(QStyleOptionViewItem* option, const QModel
     option->palette.setColor(QPalette::Highlight, background);
     option->palette.setColor(QPalette::HighlightedText, Qt::black);
     option->backgroundBrush = background;
+}
+
+void setUpListGrid(QTableView* grid, const QSet<int>& checkColumns)
+{
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->setItemDelegate(new RowBandDelegate(grid, checkColumns));
 }
 
 } // namespace parvel

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 
+class QTableView;
+
 namespace parvel {
 
 // How every grid of the program paints its rows: every other row (the first, the third ...) in
@@ -24,5 +26,10 @@ protected:
 private:
     QSet<int> m_checkColumns;
 };
+
+// The look of every list grid: no row header, rows 22 pixels high, whole rows selected one at a
+// time, cells not edited in place, header sections not highlighted, rows painted by
+// RowBandDelegate.
+void setUpListGrid(QTableView* grid, const QSet<int>& checkColumns = {});
 
 } // namespace parvel

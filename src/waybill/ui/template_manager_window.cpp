@@ -128,14 +128,8 @@ void TemplateManagerWindow::buildGrid()
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("报表名称 "),
                                        QStringLiteral("常用模板"), QStringLiteral("停用模板")});
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    setUpListGrid(m_grid, {kUsuallyColumn, kStopColumn});
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setItemDelegate(new RowBandDelegate(m_grid, {kUsuallyColumn, kStopColumn}));
     for (int i = 0; i < kDesignWidths.size(); ++i)
         m_grid->setColumnWidth(i, kDesignWidths.at(i));
     connect(m_grid, &QTableWidget::currentCellChanged, this, &TemplateManagerWindow::gridClick);
