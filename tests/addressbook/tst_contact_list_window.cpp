@@ -406,7 +406,8 @@ void TestContactListWindow::moveAsksForTicksThenMoves()
     QVERIFY(model->setData(model->index(1, 18), Qt::Checked, Qt::CheckStateRole));
     m_context->setOpenedFrom("DWXX");
     {
-        MoveDialog move(*w, *m_context, w);
+        MoveDialog move({ContactKind::Recipient, w->groupTree(), w->tickedKeys()}, *m_context, w);
+        connect(&move, &MoveDialog::moved, w, &ContactListWindow::loadContactList);
         move.show();
         QCOMPARE(move.objectName(), QString("Fxxbq"));
         QVERIFY(move.selectGroup("00000000"));

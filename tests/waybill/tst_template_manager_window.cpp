@@ -405,7 +405,7 @@ void TestTemplateManagerWindow::editKeepsOwnNameAndStoredImage()
 void TestTemplateManagerWindow::dialogKeysAndSpinButtons()
 {
     openWindow();
-    TemplateDialog dialog(EditMode::Add, *m_context, m_window, m_window);
+    TemplateDialog dialog(EditMode::Add, 0, *m_context, m_window);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* height = child<QLineEdit>(&dialog, "Edit4");

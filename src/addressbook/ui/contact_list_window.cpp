@@ -478,7 +478,10 @@ void ContactListWindow::moveTicked()
     }
     context().setOpenedFrom(openerCode());
     {
-        MoveDialog dialog(*this, context(), this);
+        MoveDialog dialog(
+            {table().kind(), m_groups, tickedKeys(), frame() ? frame()->progressBar() : nullptr}, context(),
+            this);
+        connect(&dialog, &MoveDialog::moved, this, &ContactListWindow::loadContactList);
         dialog.exec();
     }
     leaveEmptiedGroup();

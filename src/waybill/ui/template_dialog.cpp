@@ -12,7 +12,6 @@
 #include "waybill/template_draft.h"
 #include "waybill/template_manager.h"
 #include "waybill/template_store.h"
-#include "waybill/ui/template_manager_window.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -75,9 +74,8 @@ bool isSizeCharacter(const QKeyEvent* key)
 
 } // namespace
 
-TemplateDialog::TemplateDialog(EditMode mode, AppContext& context, TemplateManagerWindow* manager,
-                               QWidget* parent)
-    : QDialog(parent), m_mode(mode), m_context(context), m_manager(manager)
+TemplateDialog::TemplateDialog(EditMode mode, int code, AppContext& context, QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_context(context), m_code(mode == EditMode::Change ? code : 0)
 {
     setObjectName(QStringLiteral("Fkdmbxz"));
     setWindowTitle(QStringLiteral("快递模板新增"));
@@ -150,8 +148,7 @@ void TemplateDialog::load()
 {
     TemplateDraft draft = TemplateDraft::forNewTemplate();
     QImage stored;
-    if (m_mode == EditMode::Change && m_manager) {
-        m_code = m_manager->currentCode();
+    if (isEditing()) {
         try {
             if (const auto record = TemplateStore(m_context.data()->main()).readByCode(m_code)) {
                 draft = TemplateDraft::forTemplate(*record);
@@ -237,8 +234,7 @@ void TemplateDialog::save()
         showTip(TipKind::Asterisk, result.message);
         return;
     }
-    if (m_manager)
-        m_manager->refreshTemplateList(result.code);
+    m_savedCode = result.code;
     accept();
 }
 

@@ -334,8 +334,9 @@ void TemplateManagerWindow::editTemplate()
 void TemplateManagerWindow::openDialog(EditMode mode)
 {
     context().setOpenedFrom(mode == EditMode::Change ? kEditMode : kNewMode);
-    TemplateDialog dialog(mode, context(), this, this);
-    dialog.exec();
+    TemplateDialog dialog(mode, currentCode(), context(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        refreshTemplateList(dialog.savedCode());
 }
 
 void TemplateManagerWindow::openDesigner()
