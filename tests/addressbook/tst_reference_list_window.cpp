@@ -67,7 +67,8 @@ void TestReferenceListWindow::addsChangesAndDeletesItems()
     w->chooseList("国家");
     auto* grid = w->findChild<QTableView*>("StringGrid1");
     QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QString("国家列表"));
-    ReferenceItemDialog add(EditMode::Add, *w, *m_context, w);
+    ReferenceItemDialog add(EditMode::Add, w->listName(), w->currentItem(), *m_context, w);
+    connect(&add, &ReferenceItemDialog::saved, w, [w](const QString& item) { w->reload(item); });
     add.show();
     add.findChild<QLineEdit*>("DW1")->setText("中国");
     QTest::keyClick(add.findChild<QLineEdit*>("DW1"), Qt::Key_Return);
@@ -84,7 +85,8 @@ void TestReferenceListWindow::addsChangesAndDeletesItems()
     QCOMPARE(grid->model()->index(1, 1).data().toString(), QString("日本"));
     QCOMPARE(w->currentItem(), QString("日本"));
 
-    ReferenceItemDialog change(EditMode::Change, *w, *m_context, w);
+    ReferenceItemDialog change(EditMode::Change, w->listName(), w->currentItem(), *m_context, w);
+    connect(&change, &ReferenceItemDialog::saved, w, [w](const QString& item) { w->reload(item); });
     change.show();
     QCOMPARE(change.findChild<QLineEdit*>("DW1")->text(), QString("日本"));
     change.findChild<QLineEdit*>("DW1")->setText("韩国");

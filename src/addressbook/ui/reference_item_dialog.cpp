@@ -1,7 +1,6 @@
 #include "addressbook/ui/reference_item_dialog.h"
 
 #include "addressbook/reference_list_store.h"
-#include "addressbook/ui/reference_list_window.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
@@ -20,9 +19,9 @@
 
 namespace parvel {
 
-ReferenceItemDialog::ReferenceItemDialog(EditMode mode, ReferenceListWindow& source, AppContext& context,
-                                         QWidget* parent)
-    : QDialog(parent), m_source(source), m_context(context), m_mode(mode), m_current(source.currentItem())
+ReferenceItemDialog::ReferenceItemDialog(EditMode mode, const QString& listName, const QString& current,
+                                         AppContext& context, QWidget* parent)
+    : QDialog(parent), m_listName(listName), m_context(context), m_mode(mode), m_current(current)
 {
     setObjectName(QStringLiteral("Fqtxxxz"));
     setWindowTitle(ReferenceListStore::billName());
@@ -70,7 +69,7 @@ ReferenceItemDialog::ReferenceItemDialog(EditMode mode, ReferenceListWindow& sou
 void ReferenceItemDialog::save()
 {
     const ReferenceListStore store(m_context.data()->main(), m_context.currentUserCode());
-    const QString list = m_source.listName();
+    const QString& list = m_listName;
     const bool changing = m_mode == EditMode::Change;
     const ListChange result =
         changing ? store.changeItem(list, m_current, m_text->text()) : store.addItem(list, m_text->text());
@@ -82,7 +81,7 @@ void ReferenceItemDialog::save()
     if (!result.done())
         showTip(TipKind::Asterisk,
                 result.message.isEmpty() ? ReferenceListStore::saveFailedMessage() : result.message);
-    m_source.reload(result.done() ? m_text->text().trimmed() : m_current);
+    emit saved(result.done() ? m_text->text().trimmed() : m_current);
     if (changing) {
         accept();
         return;

@@ -11,22 +11,26 @@ namespace parvel {
 
 class AppContext;
 class HoverButton;
-class ReferenceListWindow;
 
-// "其它资料" (Fqtxxxz): adds an item to the shown list or changes the current one.
+// "其它资料" (Fqtxxxz): adds an item to a reference list or changes its item `current`. After
+// every save it signals the item the list shows as current next.
 class ReferenceItemDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    ReferenceItemDialog(EditMode mode, ReferenceListWindow& source, AppContext& context, QWidget* parent);
+    ReferenceItemDialog(EditMode mode, const QString& listName, const QString& current, AppContext& context,
+                        QWidget* parent);
 
     EditMode mode() const { return m_mode; }
     // "确 定(S)" or Enter in the text.
     void save();
 
+signals:
+    void saved(const QString& item);
+
 private:
-    ReferenceListWindow& m_source;
+    QString m_listName;
     AppContext& m_context;
     EditMode m_mode;
     QString m_current;

@@ -269,7 +269,8 @@ void ReferenceListWindow::openDialog(EditMode mode)
     rowClick();
     context().setOpenedFrom(mode == EditMode::Change ? ReferenceListStore::changeMode()
                                                      : ReferenceListStore::addMode());
-    ReferenceItemDialog dialog(mode, *this, context(), this);
+    ReferenceItemDialog dialog(mode, m_list, currentItem(), context(), this);
+    connect(&dialog, &ReferenceItemDialog::saved, this, [this](const QString& item) { reload(item); });
     dialog.exec();
 }
 
