@@ -308,7 +308,7 @@ void BM_AddContact(benchmark::State& state)
     for (auto _ : state) {
         ContactFields fields;
         fields.setField(1, QStringLiteral("新客户%1").arg(++n));
-        const ContactChange saved = tree.save({QStringLiteral("DWXX_XZ"), group, {}, fields});
+        const ContactChange saved = tree.save({{ContactAction::Add}, group, {}, fields});
         if (!saved.done()) {
             state.SkipWithError(qPrintable(saved.message));
             return;

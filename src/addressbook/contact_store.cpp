@@ -3,6 +3,7 @@
 #include "addressbook/contact_codes.h"
 #include "addressbook/contains_search.h"
 #include "db/database.h"
+#include "db/keyset_paging.h"
 #include "db/sql_values.h"
 
 #include <QSqlQuery>
@@ -17,12 +18,12 @@ constexpr int kPinyin = kFirstField + ContactTable::kFieldCount;
 // Bad data could link groups in a circle; no real path is this deep.
 constexpr int kMaxPathLevels = 64;
 
-const QString kOrder = QStringLiteral(" ORDER BY PaLi,FLCode");
-const QString kAfter = QStringLiteral(" AND (PaLi>? OR (PaLi=? AND FLCode>?))");
+// List order: position, then code.
+const KeysetPaging kPaging({QStringLiteral("PaLi"), QStringLiteral("FLCode")});
 
-void bindCursor(QVariantList& params, const ContactCursor& after)
+QVariantList cursorValues(const ContactCursor& after)
 {
-    params << after.position << after.position << after.code;
+    return after.isValid() ? QVariantList{after.position, after.code} : QVariantList{};
 }
 
 } // namespace
@@ -128,19 +129,25 @@ ContactPage ContactStore::membersPage(const QString& group, const ContactCursor&
 {
     if (group.isEmpty())
         return {};
-    QString sql = selectColumns() + QStringLiteral(" WHERE FLGroup=?");
+    QString sql = selectColumns() + QStringLiteral(" WHERE FLGroup=?") + kPaging.after(cursorValues(after));
     QVariantList params{group};
-    if (after.isValid()) {
-        sql += kAfter;
-        bindCursor(params, after);
-    }
-    sql += kOrder + QStringLiteral(" LIMIT ?");
-    params << limit + 1;
+    kPaging.bindAfter(params, cursorValues(after));
+    sql += kPaging.orderBy() + KeysetPaging::limit();
+    params << KeysetPaging::limitValue(limit);
     QSqlQuery query = m_db.query(sql, params);
     ContactPage page = readPage(query, limit);
     if (!after.isValid() && contact_codes::isRoot(group) && quickSaveGroupShownAsPseudo())
         page.rows.prepend(pseudoQuickSaveGroup());
     return page;
+}
+
+int ContactStore::memberCount(const QString& group) const
+{
+    if (group.isEmpty())
+        return 0;
+    const int stored = KeysetPaging::countRows(
+        m_db, QStringLiteral("FROM %1 WHERE FLGroup=?").arg(m_table.table()), {group});
+    return stored + (contact_codes::isRoot(group) && quickSaveGroupShownAsPseudo() ? 1 : 0);
 }
 
 bool ContactStore::hasMembers(const QString& group) const
@@ -159,16 +166,25 @@ ContactPage ContactStore::search(int item, const QString& text, const ContactCur
         return {};
     const ContainsSearch contains(m_db, column, text);
     QString sql = selectColumns() + QStringLiteral(" WHERE ") + contains.condition() +
-                  QStringLiteral(" AND YN=? AND FLGroup<>''");
+                  QStringLiteral(" AND YN=? AND FLGroup<>''") + kPaging.after(cursorValues(after));
     QVariantList params{contains.value(), false};
-    if (after.isValid()) {
-        sql += kAfter;
-        bindCursor(params, after);
-    }
-    sql += kOrder + QStringLiteral(" LIMIT ?");
-    params << limit + 1;
+    kPaging.bindAfter(params, cursorValues(after));
+    sql += kPaging.orderBy() + KeysetPaging::limit();
+    params << KeysetPaging::limitValue(limit);
     QSqlQuery query = m_db.query(sql, params);
     return readPage(query, limit);
+}
+
+int ContactStore::searchCount(int item, const QString& text) const
+{
+    const QString column = m_table.searchColumn(item);
+    if (column.isEmpty())
+        return 0;
+    const ContainsSearch contains(m_db, column, text);
+    return KeysetPaging::countRows(m_db,
+                                   QStringLiteral("FROM ") + m_table.table() + QStringLiteral(" WHERE ") +
+                                       contains.condition() + QStringLiteral(" AND YN=? AND FLGroup<>''"),
+                                   {contains.value(), false});
 }
 
 ContactGroupTree ContactStore::groupTree() const

@@ -50,6 +50,8 @@ public:
     // The same, one page at a time: start with an invalid cursor, continue with page.next.
     ContactPage membersPage(const QString& group, const ContactCursor& after = {},
                             int limit = kDefaultPageSize) const;
+    // How many rows membersPage() lists for the group (the pseudo quick-save group included).
+    int memberCount(const QString& group) const;
     bool hasMembers(const QString& group) const;
 
     // Contacts (never groups, never rows outside the tree) of every group whose column of search
@@ -57,6 +59,8 @@ public:
     // time. The windows do not search an empty text; here it matches every contact.
     ContactPage search(int item, const QString& text, const ContactCursor& after = {},
                        int limit = kDefaultPageSize) const;
+    // How many rows search() lists.
+    int searchCount(int item, const QString& text) const;
 
     // Every group in the tree under the root, for a tree view and the move dialog.
     ContactGroupTree groupTree() const;

@@ -2,9 +2,9 @@
 
 #include "addressbook/contact_code_allocator.h"
 #include "addressbook/contact_codes.h"
-#include "addressbook/write_retry.h"
 #include "common/pinyin_initials.h"
 #include "db/database.h"
+#include "db/write_retry.h"
 #include "shell/operation_log.h"
 
 #include <QSet>
@@ -78,16 +78,18 @@ ContactTree::ContactTree(const Database& db, ContactKind kind, const QString& us
 {
 }
 
-ContactAction ContactTree::actionOfMode(const QString& mode)
+QString ContactEditMode::logCode(const ContactTable& table) const
 {
-    const QStringView action = QStringView(mode).mid(5, 2);
-    if (action == QLatin1String("XZ"))
-        return ContactAction::Add;
-    if (action == QLatin1String("XG"))
-        return ContactAction::Change;
-    if (action == QLatin1String("FL"))
-        return ContactAction::Classify;
-    return ContactAction::Unknown;
+    const QString opener = table.prefix() + (fromPicker ? QStringLiteral("SL_") : QStringLiteral("XX_"));
+    switch (action) {
+    case ContactAction::Add:
+        return opener + QStringLiteral("XZ");
+    case ContactAction::Change:
+        return opener + QStringLiteral("XG");
+    case ContactAction::Classify:
+        return opener + QStringLiteral("FL");
+    }
+    return opener;
 }
 
 ContactChange ContactTree::save(const ContactSaveRequest& request) const
@@ -95,7 +97,7 @@ ContactChange ContactTree::save(const ContactSaveRequest& request) const
     const QString name = request.fields.field(1).trimmed();
     if (name.isEmpty())
         return outcome(Status::Refused, emptyNameMessage());
-    const ContactAction action = actionOfMode(request.mode);
+    const ContactAction action = request.mode.action;
     return runChange(
         m_db,
         [&] {
@@ -106,8 +108,6 @@ ContactChange ContactTree::save(const ContactSaveRequest& request) const
                 return change(request, name);
             case ContactAction::Classify:
                 return classify(request, name);
-            case ContactAction::Unknown:
-                break;
             }
             return outcome(Status::Failed, saveFailedMessage());
         },
@@ -127,7 +127,7 @@ ContactChange ContactTree::add(const ContactSaveRequest& request, const QString&
         return outcome(Status::Refused, duplicateNameMessage());
     insertRow(code, group, allocator.nextPosition(group), request.fields, name);
     markGroup(group);
-    writeLog({request.mode.left(7), QStringLiteral("FLCode:") + code, name, request.fields.field(2),
+    writeLog({request.mode.logCode(m_table), QStringLiteral("FLCode:") + code, name, request.fields.field(2),
               request.fields.field(3), request.fields.field(4)});
     ContactChange done = outcome(Status::Done);
     done.code = code;
@@ -157,8 +157,8 @@ ContactChange ContactTree::change(const ContactSaveRequest& request, const QStri
                                   params);
     if (changed == 0)
         return outcome(Status::Failed, saveFailedMessage());
-    writeLog({request.mode.left(7), QStringLiteral("FLCode:") + row->code, name, request.fields.field(2),
-              request.fields.field(3), request.fields.field(4)});
+    writeLog({request.mode.logCode(m_table), QStringLiteral("FLCode:") + row->code, name,
+              request.fields.field(2), request.fields.field(3), request.fields.field(4)});
     ContactChange done = outcome(Status::Done);
     done.code = row->code;
     done.group = row->group;
@@ -184,7 +184,7 @@ ContactChange ContactTree::classify(const ContactSaveRequest& request, const QSt
         return outcome(Status::Refused, codeLimitMessage());
     insertRow(code, row->code, 0, request.fields, name);
     markGroup(row->code);
-    writeLog({request.mode.left(7), QStringLiteral("FLCode:") + code, name, request.fields.field(2),
+    writeLog({request.mode.logCode(m_table), QStringLiteral("FLCode:") + code, name, request.fields.field(2),
               request.fields.field(3), request.fields.field(4)});
     ContactChange done = outcome(Status::Done);
     done.code = code;

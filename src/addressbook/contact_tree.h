@@ -3,6 +3,7 @@
 #include "addressbook/contact_record.h"
 #include "addressbook/contact_store.h"
 #include "addressbook/contact_table.h"
+#include "common/change_result.h"
 
 #include <QHash>
 #include <QString>
@@ -12,26 +13,37 @@ namespace parvel {
 
 class Database;
 
-// What the editor does, from characters 6-7 of its mode ("DWXX_XZ" -> Add).
-enum class ContactAction { Add, Change, Classify, Unknown };
+// What the contact editor does.
+enum class ContactAction { Add, Change, Classify };
 
-// A save of the contact editor. Copy-add ("DWXX_XZ__") is an Add whose fields start as a copy.
+// What the contact editor was opened for, and by which window.
+struct ContactEditMode
+{
+    ContactAction action = ContactAction::Add;
+    // An Add whose fields start as a copy of the opening window's current row.
+    bool copyCurrent = false;
+    // Opened by a picker rather than by the list window.
+    bool fromPicker = false;
+
+    // The code the operation log names the action by: "DWXX_XZ", "DWXX_XG", "DWXX_FL", "DWSL_XZ"
+    // (senders "ZY..."); a copy-add is logged as an add.
+    QString logCode(const ContactTable& table) const;
+    bool operator==(const ContactEditMode&) const = default;
+};
+
+// A save of the contact editor.
 struct ContactSaveRequest
 {
-    QString mode;  // the editor's mode: "DWXX_XZ", "DWXX_XZ__", "DWXX_XG", "DWXX_FL", "DWSL_XZ", ZY...
+    ContactEditMode mode;
     QString group; // Add: the opening window's current group
     QString key;   // Change, Classify: the opening window's current row
     ContactFields fields;
 };
 
-// How an action on the tree ended. Refused: a rule said no (message for the tip window, nothing
-// changed). Failed: the database failed or the rows were not what the window showed (rolled
-// back; message for the tip window).
-struct ContactChange
+// How an action on the tree ended (a failure also when the rows were not what the window
+// showed), with what the window shows next.
+struct ContactChange : ChangeResult
 {
-    enum class Status { Done, Refused, Failed };
-    Status status = Status::Failed;
-    QString message;
     // Save: the saved row's code (a new member's code after Add and Classify).
     QString code;
     // The group the opening window shows next: Add and Change the row's group, Classify the
@@ -41,8 +53,6 @@ struct ContactChange
     QStringList emptiedGroups;
     // Move: old code -> new code of every moved row.
     QHash<QString, QString> newCodes;
-
-    bool done() const { return status == Status::Done; }
 };
 
 // The changes of one address book (Btype or Ztype). Each runs in one write transaction (retried
@@ -70,7 +80,6 @@ public:
     ContactTree(const Database& db, ContactKind kind, const QString& userCode);
 
     const ContactTable& table() const { return m_table; }
-    static ContactAction actionOfMode(const QString& mode);
 
     // The editor's save ("保存(S)"): validates (empty name, full code block, duplicate name,
     // already classified, depth limit), then adds, changes or classifies and writes the log row.

@@ -1,7 +1,7 @@
 #include "addressbook/district_store.h"
 
-#include "addressbook/write_retry.h"
 #include "db/database.h"
+#include "db/write_retry.h"
 
 #include <QSqlQuery>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "addressbook/reference_list_store.h"
 
 #include "addressbook/contains_search.h"
-#include "addressbook/write_retry.h"
 #include "db/database.h"
+#include "db/write_retry.h"
 #include "shell/operation_log.h"
 
 #include <functional>

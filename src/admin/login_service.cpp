@@ -1,16 +1,16 @@
 #include "admin/login_service.h"
 
-#include "admin/banner_download.h"
 #include "admin/login_user_store.h"
 #include "admin/password_hash.h"
-#include "admin/permission_string.h"
 #include "common/version.h"
 #include "db/config_repair.h"
 #include "db/configuration_store.h"
 #include "db/data_module.h"
+#include "net/banner_download.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
 #include "shell/operation_log.h"
+#include "shell/permission_string.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "admin/login_user_store.h"
 
 #include "admin/password_hash.h"
-#include "admin/permission_string.h"
 #include "db/database.h"
 #include "db/sql_values.h"
+#include "shell/permission_string.h"
 
 #include <QSqlQuery>
 

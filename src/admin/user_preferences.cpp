@@ -46,7 +46,7 @@ UserPreferences::Outcome UserPreferences::save(const QString& backupDays, const 
 {
     ConfigurationString changed = m_context.configuration();
     if (const QString refusal = apply(changed, backupDays, margin); !refusal.isEmpty())
-        return {false, refusal};
+        return Outcome::refused(refusal);
     const Database& main = m_context.data()->main();
     const QString text = changed.text();
     try {
@@ -57,10 +57,10 @@ UserPreferences::Outcome UserPreferences::save(const QString& backupDays, const 
         transaction.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "preferences not saved:" << e.what();
-        return {false, QStringLiteral("保存不成功")};
+        return Outcome::failed(QStringLiteral("保存不成功"));
     }
     m_context.configuration() = changed;
-    return {true, {}};
+    return Outcome::ok();
 }
 
 } // namespace parvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/change_result.h"
+
 #include <QString>
 
 namespace parvel {
@@ -17,11 +19,8 @@ public:
         QString backupDays; // one digit
         QString margin;     // up to two digits
     };
-    struct Outcome
-    {
-        bool saved = false;
-        QString message; // why nothing was saved
-    };
+    // The message says why nothing was saved.
+    using Outcome = ChangeResult;
 
     explicit UserPreferences(AppContext& context) : m_context(context) {}
 

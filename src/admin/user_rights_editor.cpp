@@ -1,11 +1,11 @@
 #include "admin/user_rights_editor.h"
 
 #include "admin/password_hash.h"
-#include "admin/permission_string.h"
-#include "admin/rights_catalogue.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/operation_log.h"
+#include "shell/permission_string.h"
+#include "shell/rights_catalogue.h"
 
 #include <QtDebug>
 #include <exception>
@@ -28,7 +28,7 @@ bool knownRight(int block, int row, int n)
 UserRightsEditor::Outcome failed(const QString& message, const std::exception& e)
 {
     qWarning().noquote() << "user rights:" << message << e.what();
-    return {false, message};
+    return UserRightsEditor::Outcome::failed(message);
 }
 
 } // namespace
@@ -94,15 +94,15 @@ void UserRightsEditor::writePermissions()
 UserRightsEditor::Outcome UserRightsEditor::addLoginUser(const QString& kind, const QString& code)
 {
     if (kind != QLatin1String("ZY") || code.trimmed().isEmpty())
-        return {};
+        return Outcome::refused({});
     const Database& main = m_context.data()->main();
     const LoginUserStore store(main);
     try {
         QString name;
         if (!store.staffName(code, &name))
-            return {false, QStringLiteral("该职员不存在")};
+            return Outcome::refused(QStringLiteral("该职员不存在"));
         if (store.exists(code))
-            return {false, QStringLiteral("该用户已经存在")};
+            return Outcome::refused(QStringLiteral("该用户已经存在"));
         Transaction transaction(main);
         store.insert(code);
         writeOperationLog(m_context, kHead, kWindow,
@@ -112,7 +112,7 @@ UserRightsEditor::Outcome UserRightsEditor::addLoginUser(const QString& kind, co
         return failed(QStringLiteral("增加不成功"), e);
     }
     load();
-    return {true, {}};
+    return Outcome::ok();
 }
 
 // The user was deleted by another desk: nothing changed and nothing is logged; the list is read
@@ -137,9 +137,9 @@ QString UserRightsEditor::deleteQuestion(int index) const
 UserRightsEditor::Outcome UserRightsEditor::deleteUser(int index)
 {
     if (!validIndex(index))
-        return {};
+        return Outcome::refused({});
     if (const QString refusal = deleteRefusal(index); !refusal.isEmpty())
-        return {false, refusal};
+        return Outcome::refused(refusal);
     const LoginUserRecord user = m_users.at(index);
     const Database& main = m_context.data()->main();
     try {
@@ -153,7 +153,7 @@ UserRightsEditor::Outcome UserRightsEditor::deleteUser(int index)
     }
     m_pending.remove(user.staffCode);
     load();
-    return {true, {}};
+    return Outcome::ok();
 }
 
 QString UserRightsEditor::passwordPrompt(int index) const
@@ -165,7 +165,7 @@ QString UserRightsEditor::passwordPrompt(int index) const
 UserRightsEditor::Outcome UserRightsEditor::changePassword(int index, const QString& password)
 {
     if (!validIndex(index))
-        return {};
+        return Outcome::refused({});
     const LoginUserRecord user = m_users.at(index);
     const Database& main = m_context.data()->main();
     // The log says that a password was set, never what it is or how long it is.
@@ -184,7 +184,7 @@ UserRightsEditor::Outcome UserRightsEditor::changePassword(int index, const QStr
         return failed(QStringLiteral("密码修改不成功"), e);
     }
     load();
-    return {true, {}};
+    return Outcome::ok();
 }
 
 } // namespace parvel

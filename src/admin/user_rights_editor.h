@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/login_user_store.h"
+#include "common/change_result.h"
 
 #include <QHash>
 #include <QList>
@@ -16,11 +17,8 @@ class AppContext;
 class UserRightsEditor
 {
 public:
-    struct Outcome
-    {
-        bool done = false;
-        QString message; // for the message window; empty when there is nothing to say
-    };
+    // The message is for the message window; empty when there is nothing to say.
+    using Outcome = ChangeResult;
 
     explicit UserRightsEditor(AppContext& context);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/connection_settings.h"
+#include "common/connection_settings.h"
 
 #include <QString>
 

@@ -50,8 +50,8 @@ std::unique_ptr<QLockFile> lockDataFolder(const QString& dataDir)
 
 } // namespace
 
-DataModule::DataModule(const AppHome& home, const ConnectIni& ini)
-    : m_home(home), m_ini(ini),
+DataModule::DataModule(const AppHome& home, const ConnectIni& ini, NewDatabaseSeed newMainSeed)
+    : m_home(home), m_ini(ini), m_newMainSeed(std::move(newMainSeed)),
       m_main(std::make_unique<Database>(uniqueConnectionName(QStringLiteral("main")), ini.mainDatabase)),
       m_config(std::make_unique<Database>(uniqueConnectionName(QStringLiteral("config")), ini.configDatabase))
 {
@@ -115,7 +115,7 @@ bool DataModule::openMain()
         }
         createSchema(*m_main, DatabaseRole::Main);
         if (m_createMain)
-            seedMainDatabase(*m_main, QString::fromLatin1(kDatabaseVersion));
+            seedMainDatabase(*m_main, QString::fromLatin1(kDatabaseVersion), m_newMainSeed);
     } catch (const std::exception& e) {
         m_main->close();
         return fail(kMainMissing, QString::fromUtf8(e.what()));

@@ -3,6 +3,7 @@
 #include "common/app_home.h"
 #include "common/connect_ini.h"
 #include "db/database.h"
+#include "db/seed.h"
 
 #include <memory>
 
@@ -15,7 +16,8 @@ namespace parvel {
 class DataModule
 {
 public:
-    DataModule(const AppHome& home, const ConnectIni& ini);
+    // newMainSeed: what a newly created main database gets beyond the database's own seed.
+    DataModule(const AppHome& home, const ConnectIni& ini, NewDatabaseSeed newMainSeed = {});
     ~DataModule();
 
     // Opens both connections. On failure returns false and leaves the user's message
@@ -39,6 +41,7 @@ private:
 
     AppHome m_home;
     ConnectIni m_ini;
+    NewDatabaseSeed m_newMainSeed;
     std::unique_ptr<Database> m_main;
     std::unique_ptr<Database> m_config;
     bool m_connected = false;

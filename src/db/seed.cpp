@@ -3,7 +3,6 @@
 #include "common/configuration_string.h"
 #include "common/version.h"
 #include "db/database.h"
-#include "waybill/demo_template.h"
 
 #include <QFile>
 #include <QList>
@@ -159,7 +158,7 @@ void seedDefaults(const Database& db)
 
 } // namespace
 
-void seedMainDatabase(const Database& db, const QString& programVersion)
+void seedMainDatabase(const Database& db, const QString& programVersion, const NewDatabaseSeed& extra)
 {
     Transaction transaction(db);
     const bool isNew = isEmpty(db, QStringLiteral("CONF"));
@@ -169,7 +168,8 @@ void seedMainDatabase(const Database& db, const QString& programVersion)
     if (isNew) {
         seedConfigurationRow(db, programVersion);
         seedDefaults(db);
-        addDemoTemplate(db);
+        if (extra)
+            extra(db);
     }
     transaction.commit();
 }

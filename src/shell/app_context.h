@@ -2,6 +2,7 @@
 
 #include "common/app_home.h"
 #include "common/configuration_string.h"
+#include "db/seed.h"
 
 #include <QString>
 #include <memory>
@@ -43,6 +44,10 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString& title) { m_title = title; }
 
+    // What the program adds to a main database it creates (set by the application).
+    const NewDatabaseSeed& newMainSeed() const { return m_newMainSeed; }
+    void setNewMainSeed(NewDatabaseSeed seed) { m_newMainSeed = std::move(seed); }
+
 private:
     DataModule* m_data = nullptr;
     std::unique_ptr<DataModule> m_ownedData;
@@ -53,6 +58,7 @@ private:
     QString m_permissions;
     QString m_openedFrom;
     QString m_title;
+    NewDatabaseSeed m_newMainSeed;
 };
 
 } // namespace parvel

@@ -39,7 +39,7 @@ std::optional<int> incrementValue(const QString& text)
 
 NumberingSaveResult refusal(int row, const QString& column)
 {
-    return {Status::Refused, row, QStringLiteral("第%1行的【%2】只能为数字").arg(row + 1).arg(column)};
+    return {{Status::Refused, QStringLiteral("第%1行的【%2】只能为数字").arg(row + 1).arg(column)}, row};
 }
 
 } // namespace
@@ -93,10 +93,10 @@ NumberingSaveResult NumberingSettings::save(const QList<NumberingSettingsRow>& r
         }
         writeOperationLog(m_db, userCode, QStringLiteral("系统管理"), kWindowCaption);
         transaction.commit();
-        return {Status::Saved, -1, kSaved};
+        return {{Status::Done, kSaved}, -1};
     } catch (const SqlError& error) {
         qWarning("numbering configuration not saved: %s", error.what());
-        return {Status::Failed, -1, kSaveFailed};
+        return {{Status::Failed, kSaveFailed}, -1};
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/change_result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,13 +28,9 @@ struct NumberingSettingsRow
 
 // What saving the configuration came to: saved, refused at a row (nothing written; `row` is the
 // 0-based row to select), or failed and rolled back. `message` is for the tip window.
-struct NumberingSaveResult
+struct NumberingSaveResult : ChangeResult
 {
-    enum class Status { Saved, Refused, Failed };
-
-    Status status = Status::Failed;
     int row = -1;
-    QString message;
 };
 
 // The numbering configuration of every template ("单据编号配置"): read all rows in name order,

@@ -15,7 +15,7 @@ using Status = TemplateEditResult::Status;
 
 TemplateEditResult refused(const QString& message)
 {
-    return {Status::Refused, message, 0};
+    return {{Status::Refused, message}, 0};
 }
 
 // The paper size of the draft, or the refusal for the first size that is not a number.
@@ -67,7 +67,7 @@ void carryPlacements(const Database& db, const QString& oldName, const QString& 
 TemplateEditResult failed(const char* action, const SqlError& error)
 {
     qWarning("template %s failed: %s", action, error.what());
-    return {Status::Failed, TemplateManager::kSaveFailed, 0};
+    return {{Status::Failed, TemplateManager::kSaveFailed}, 0};
 }
 
 } // namespace
@@ -90,7 +90,7 @@ TemplateEditResult TemplateManager::addTemplate(const TemplateDraft& draft) cons
         record.name = draft.name;
         const int code = store.insert(record);
         transaction.commit();
-        return {Status::Saved, QString(), code};
+        return {{Status::Done, QString()}, code};
     } catch (const SqlError& error) {
         return failed("add", error);
     }
@@ -114,14 +114,14 @@ TemplateEditResult TemplateManager::editTemplate(int code, const TemplateDraft& 
 
         const std::optional<WaybillTemplate> old = store.readByCode(code);
         if (!old)
-            return {Status::Failed, kSaveFailed, 0};
+            return {{Status::Failed, kSaveFailed}, 0};
         store.updateNameAndSize(code, draft.name, width, height);
         if (newImage)
             store.setImage(code, image);
         if (old->name != draft.name)
             carryPlacements(m_db, old->name, draft.name);
         transaction.commit();
-        return {Status::Saved, QString(), code};
+        return {{Status::Done, QString()}, code};
     } catch (const SqlError& error) {
         return failed("edit", error);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/change_result.h"
 #include "waybill/template_draft.h"
 
 #include <QString>
@@ -10,15 +11,9 @@ class Database;
 
 // The outcome of saving the template dialog: saved (with the template's Code), refused with a
 // message for the tip window (the dialog stays open, nothing changed), or failed (rolled back).
-struct TemplateEditResult
+struct TemplateEditResult : ChangeResult
 {
-    enum class Status { Saved, Refused, Failed };
-
-    Status status = Status::Failed;
-    QString message;
     int code = 0;
-
-    bool saved() const { return status == Status::Saved; }
 };
 
 // The template management actions: add, edit and delete a template. Each runs in one

@@ -35,7 +35,7 @@ TemplateEditResult TemplateTransfer::importTemplate(const QString& path,
     QString error;
     std::optional<TemplateFileContent> content = TemplateFile::read(path, &error);
     if (!content)
-        return {Status::Refused, error, 0};
+        return {{Status::Refused, error}, 0};
     if (newName)
         content->record.name = *newName;
     const QString& name = content->record.name;
@@ -44,16 +44,16 @@ TemplateEditResult TemplateTransfer::importTemplate(const QString& path,
         const PlacementStore placements(m_db);
         Transaction transaction(m_db);
         if (templates.nameExists(name))
-            return {Status::Refused, TemplateManager::kNameExists, 0};
+            return {{Status::Refused, TemplateManager::kNameExists}, 0};
         const int code = templates.insert(content->record);
         placements.removeAll(name);
         for (const NamedPlacement& row : content->placements)
             placements.write(name, row);
         transaction.commit();
-        return {Status::Saved, QString(), code};
+        return {{Status::Done, QString()}, code};
     } catch (const SqlError& e) {
         qWarning("template import failed: %s", e.what());
-        return {Status::Failed, TemplateManager::kSaveFailed, 0};
+        return {{Status::Failed, TemplateManager::kSaveFailed}, 0};
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "addressbook/contact_record.h"
 #include "addressbook/contact_table.h"
+#include "addressbook/contact_tree.h"
 #include "db/database.h"
 #include "db/schema.h"
 #include "db/sql_values.h"
@@ -79,10 +80,21 @@ inline void addEngineAndKindRows()
                 << int(engine) << int(kind);
 }
 
-// The editor's mode for an action in the list window of that address book ("DWXX_XZ", "ZYXX_FL").
+// The log code of an action in the list window of that address book ("DWXX_XZ", "ZYXX_FL").
 inline QString listMode(ContactKind kind, const QString& action)
 {
     return (kind == ContactKind::Recipient ? QStringLiteral("DWXX_") : QStringLiteral("ZYXX_")) + action;
+}
+
+// The editor's mode for an action of the list window: "XZ" add, "XZ__" copy-add, "XG" change,
+// "FL" classify.
+inline ContactEditMode editMode(const QString& action)
+{
+    if (action == QLatin1String("XG"))
+        return {ContactAction::Change};
+    if (action == QLatin1String("FL"))
+        return {ContactAction::Classify};
+    return {ContactAction::Add, action == QLatin1String("XZ__")};
 }
 
 } // namespace parvel::test

@@ -1,7 +1,7 @@
 #include "addressbook/contact_codes.h"
 #include "addressbook/contact_group_tree.h"
 #include "addressbook/contact_table.h"
-#include "addressbook/report_rows.h"
+#include "report/report_rows.h"
 
 #include <QtTest>
 

@@ -51,7 +51,7 @@ void TestContactConcurrency::laterDeskNumbersOnAfterTheEarlierCommits()
     QCOMPARE(insertedCode.get(), QString("00001"));
 
     ContactTree tree(*db, ContactKind::Recipient, "00000");
-    const ContactChange saved = tree.save({"DWXX_XZ", "00000", {}, fieldsNamed("乙桌")});
+    const ContactChange saved = tree.save({{ContactAction::Add}, "00000", {}, fieldsNamed("乙桌")});
     deskA.join();
     QVERIFY(committed);
     QVERIFY2(saved.done(), qPrintable(saved.message));
@@ -71,7 +71,7 @@ void TestContactConcurrency::twoDesksAddingAtOnceGetDistinctCodes()
         ContactTree tree(*connection, ContactKind::Sender, "00000");
         for (int i = 0; i < kPerDesk; ++i) {
             const ContactChange saved =
-                tree.save({"ZYXX_XZ", "00000000", {}, fieldsNamed(prefix + QString::number(i))});
+                tree.save({{ContactAction::Add}, "00000000", {}, fieldsNamed(prefix + QString::number(i))});
             if (saved.done())
                 *codes << saved.code;
             else

@@ -1,21 +1,21 @@
+#include "address_book_fixture.h"
 #include "addressbook/contact_table.h"
 #include "addressbook/ui/contact_editor.h"
 #include "addressbook/ui/contact_list_model.h"
 #include "addressbook/ui/contact_list_window.h"
 #include "addressbook/ui/contact_picker.h"
 #include "addressbook/ui/move_dialog.h"
-#include "address_book_fixture.h"
-#include "admin/permission_string.h"
 #include "admin/ui/user_rights_window.h"
 #include "administrator_context.h"
 #include "common/app_home.h"
-#include "common/delphi_color.h"
 #include "common/connect_ini.h"
+#include "common/delphi_color.h"
 #include "db/configuration_store.h"
 #include "db/data_module.h"
 #include "modal_driver.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
+#include "shell/permission_string.h"
 #include "shell/ui/main_window.h"
 
 #include <QCheckBox>
@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -83,6 +84,9 @@ private slots:
     void layoutIsRestored();
     void pickerWalksPathAndHandsToRightsWindow();
     void pickerSearchDisablesAddAndBack();
+    void longListIsCountedAndCtrlEndReachesItsLastRow();
+    void firstColumnsStayWhenScrollingSideways_data();
+    void firstColumnsStayWhenScrollingSideways();
 
 private:
     ContactListWindow* openList(ContactKind kind = ContactKind::Recipient);
@@ -271,8 +275,7 @@ void TestContactListWindow::editorAddsAndRefusesDuplicates()
 {
     ContactListWindow* w = openList();
     // The editor shown without its own event loop, so the driver answers its messages.
-    m_context->setOpenedFrom("DWXX_XZ");
-    ContactEditor editor(ContactKind::Recipient, *m_context, w, w);
+    ContactEditor editor(ContactKind::Recipient, editMode("XZ"), *m_context, w, w);
     editor.show();
     QCOMPARE(editor.objectName(), QString("Fdwxxxz"));
     QCOMPARE(editor.windowTitle(), QString("收件人资料"));
@@ -301,7 +304,7 @@ void TestContactListWindow::editorAddsAndRefusesDuplicates()
     // The same name in another group is accepted.
     main().exec("UPDATE Btype SET YN=? WHERE FLCode=?", {true, "0000000000000001"});
     w->showSaved("0000000000000001", {});
-    ContactEditor inGroup(ContactKind::Recipient, *m_context, w, w);
+    ContactEditor inGroup(ContactKind::Recipient, editMode("XZ"), *m_context, w, w);
     inGroup.show();
     QVERIFY(inGroup.findChild<QCheckBox*>("CheckBox1")->isChecked());
     setField(&inGroup, 1, "钱七");
@@ -312,8 +315,7 @@ void TestContactListWindow::editorAddsAndRefusesDuplicates()
 void TestContactListWindow::editorRefusesEmptyNameAndShowsPinyin()
 {
     ContactListWindow* w = openList();
-    m_context->setOpenedFrom("DWXX_XZ");
-    ContactEditor editor(ContactKind::Recipient, *m_context, w, w);
+    ContactEditor editor(ContactKind::Recipient, editMode("XZ"), *m_context, w, w);
     editor.show();
     setField(&editor, 1, "  ");
     ModalDriver driver;
@@ -343,8 +345,7 @@ void TestContactListWindow::editorChangesAndClassifies()
     QTRY_VERIFY(driver.allAnswered());
     QCOMPARE(cell(w, 1, 2), QString("五金总店"));
     // Classify: the same name is a duplicate in the group where the row stands.
-    m_context->setOpenedFrom("DWXX_FL");
-    ContactEditor editor(ContactKind::Recipient, *m_context, w, w);
+    ContactEditor editor(ContactKind::Recipient, editMode("FL"), *m_context, w, w);
     editor.show();
     QCOMPARE(editor.findChild<QLineEdit*>("DW1")->text(), QString("王五"));
     driver.confirmTip();
@@ -405,7 +406,8 @@ void TestContactListWindow::moveAsksForTicksThenMoves()
     QVERIFY(model->setData(model->index(1, 18), Qt::Checked, Qt::CheckStateRole));
     m_context->setOpenedFrom("DWXX");
     {
-        MoveDialog move(*w, *m_context, w);
+        MoveDialog move({ContactKind::Recipient, w->groupTree(), w->tickedKeys()}, *m_context, w);
+        connect(&move, &MoveDialog::moved, w, &ContactListWindow::loadContactList);
         move.show();
         QCOMPARE(move.objectName(), QString("Fxxbq"));
         QVERIFY(move.selectGroup("00000000"));
@@ -510,7 +512,9 @@ void TestContactListWindow::pickerSearchDisablesAddAndBack()
     QVERIFY(button(&picker, "ZJ")->isEnabled());
     ModalDriver driver;
     driver.answer("", [](QWidget* editor) {
-        QCOMPARE(static_cast<ContactEditor*>(editor)->mode(), QString("DWSL_XZ"));
+        const ContactEditMode fromPicker{ContactAction::Add, false, true};
+        QCOMPARE(static_cast<ContactEditor*>(editor)->mode(), fromPicker);
+        QCOMPARE(fromPicker.logCode(ContactTable::of(ContactKind::Recipient)), QString("DWSL_XZ"));
         setField(editor, 1, "新人");
         button(editor, "QD")->click();
     });
@@ -527,6 +531,84 @@ void TestContactListWindow::pickerSearchDisablesAddAndBack()
     QVERIFY(button(&picker, "XZ")->isVisible());
     picker.choose();
     QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+    QCOMPARE(picker.chosenCode(), QString("00000000000000010000000100000002"));
+}
+
+// More rows than three pages: the grid knows its length at once, and Ctrl+End goes to the last
+// row of the whole listing, not of the pages read so far.
+void TestContactListWindow::longListIsCountedAndCtrlEndReachesItsLastRow()
+{
+    constexpr int kRows = 450;
+    {
+        Transaction transaction(main());
+        for (int i = 1; i <= kRows; ++i)
+            insertContact(main(), ContactKind::Recipient, QString("00000000%1").arg(i, 8, 10, QChar('0')),
+                          "00000000", i, false, QString("联系人%1").arg(i));
+        transaction.commit();
+    }
+    ContactListWindow* w = openList();
+    QTableView* view = grid(w);
+    QCOMPARE(view->model()->rowCount(), kRows);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view->currentIndex().row(), kRows - 1);
+    QCOMPARE(w->currentKey(), QString("00000000%1").arg(kRows, 8, 10, QChar('0')));
+    QCOMPARE(cell(w, kRows - 1, 1), QString("联系人%1").arg(kRows));
+    QCOMPARE(cell(w, kRows - 1, 0), QString::number(kRows));
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(view->currentIndex().row(), 0);
+}
+
+void TestContactListWindow::firstColumnsStayWhenScrollingSideways_data()
+{
+    QTest::addColumn<bool>("picker");
+    QTest::newRow("list window") << false;
+    QTest::newRow("picker") << true;
+}
+
+// The row number and the name stay at the grid's left edge however far it scrolls to the right;
+// a click on them is a click on the grid's row; the mobile column shows 11 digits whole.
+void TestContactListWindow::firstColumnsStayWhenScrollingSideways()
+{
+    QFETCH(bool, picker);
+    seedTree();
+    std::unique_ptr<ContactPicker> dialog;
+    QWidget* w = nullptr;
+    if (picker) {
+        dialog = std::make_unique<ContactPicker>(ContactKind::Recipient, *m_context, m_frame.get());
+        dialog->show();
+        w = dialog.get();
+    } else {
+        w = openList();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(w->window()));
+    QTableView* view = grid(w);
+    const QString mobile = "13812345678";
+    QVERIFY(view->columnWidth(ContactListModel::kMobileColumn) >=
+            view->fontMetrics().horizontalAdvance(mobile) + 8);
+    QVERIFY(view->columnWidth(ContactListModel::kPhoneColumn) >=
+            view->fontMetrics().horizontalAdvance(mobile) + 8);
+
+    auto* frozen = view->findChild<QTableView*>("StringGrid1_Frozen");
+    QVERIFY(frozen);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    QVERIFY(view->horizontalScrollBar()->value() > 0);
+    QVERIFY(view->columnViewportPosition(1) < 0); // the grid itself scrolled the name away
+    QVERIFY(frozen->isVisible());
+    QCOMPARE(frozen->geometry().left(), view->viewport()->geometry().left());
+    QCOMPARE(frozen->width(), view->columnWidth(0) + view->columnWidth(1));
+    QCOMPARE(frozen->columnWidth(1), view->columnWidth(1));
+    QVERIFY(frozen->isColumnHidden(2));
+    QCOMPARE(frozen->model()->index(1, 1).data().toString(), QString("王五"));
+    const QRect nameCell = frozen->visualRect(frozen->model()->index(1, 1));
+    QVERIFY(nameCell.isValid());
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, nameCell.center());
+    QCOMPARE(view->currentIndex().row(), 1);
+    // Widths follow the grid.
+    view->setColumnWidth(1, 150);
+    QCOMPARE(frozen->columnWidth(1), 150);
+    QCOMPARE(frozen->width(), view->columnWidth(0) + 150);
 }
 
 QTEST_MAIN(TestContactListWindow)

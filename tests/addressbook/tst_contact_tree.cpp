@@ -1,9 +1,9 @@
 #include "address_book_fixture.h"
 #include "addressbook/contact_store.h"
 #include "addressbook/contact_tree.h"
-#include "addressbook/write_retry.h"
 #include "common/pinyin_initials.h"
 #include "db/seed.h"
+#include "db/write_retry.h"
 #include "engine_rows.h"
 
 #include <QtTest>
@@ -26,7 +26,7 @@ struct Book
     QString table() const { return ContactTable::of(kind).table(); }
     ContactChange add(const QString& group, const QString& name, const QString& company = {})
     {
-        return tree.save({listMode(kind, "XZ"), group, {}, fieldsNamed(name, company)});
+        return tree.save({{ContactAction::Add}, group, {}, fieldsNamed(name, company)});
     }
     int logRows() const { return rowCount(*db, "CaZuLog"); }
     QStringList lastLog() const
@@ -111,7 +111,7 @@ void TestContactTree::firstContactAtTheTop()
     ContactFields fields = fieldsNamed("张三", "顺达公司", "广州", "中国");
     fields.setField(8, "天河路1号\n二楼");
     fields.setField(16, "备注");
-    const ContactChange saved = book.tree.save({listMode(book.kind, "XZ"), kRoot, {}, fields});
+    const ContactChange saved = book.tree.save({{ContactAction::Add}, kRoot, {}, fields});
     QVERIFY2(saved.done(), qPrintable(saved.message));
     QCOMPARE(saved.code, QString("0000000000000001"));
     QCOMPARE(saved.group, kRoot);
@@ -155,7 +155,7 @@ void TestContactTree::classifyMakesAGroup()
         QVERIFY(book.add(kRoot, name).done());
     const QString classified = "0000000000000002";
     const ContactChange saved =
-        book.tree.save({listMode(book.kind, "FL"), kRoot, classified, fieldsNamed("乙的成员", "公司")});
+        book.tree.save({{ContactAction::Classify}, kRoot, classified, fieldsNamed("乙的成员", "公司")});
     QVERIFY2(saved.done(), qPrintable(saved.message));
     QCOMPARE(saved.code, QString("000000000000000200000001"));
     QCOMPARE(saved.group, classified);
@@ -225,7 +225,7 @@ void TestContactTree::editorRefusals()
     insertContact(*book.db, book.kind, QString(32, '0') + "00000001", QString(32, '0'), 1, false, "最深");
     const int rows = rowCount(*book.db, "Btype");
 
-    const ContactChange result = book.tree.save({"DWXX_" + action, group, key, fieldsNamed(name)});
+    const ContactChange result = book.tree.save({editMode(action), group, key, fieldsNamed(name)});
     QCOMPARE(result.status, ContactChange::Status::Refused);
     QTEST(result.message, "message");
     QCOMPARE(rowCount(*book.db, "Btype"), rows);
@@ -243,7 +243,7 @@ void TestContactTree::sameNameElsewhereAndUnchangedNameAreAccepted()
     QVERIFY(book.add(kRoot, "张三").done());
     // Changing the group row without renaming it: accepted, and it stays a group.
     const ContactChange changed =
-        book.tree.save({"DWXX_XG", kRoot, "0000000000000001", fieldsNamed("分组", "新公司")});
+        book.tree.save({{ContactAction::Change}, kRoot, "0000000000000001", fieldsNamed("分组", "新公司")});
     QVERIFY2(changed.done(), qPrintable(changed.message));
     QCOMPARE(changed.group, kRoot);
     QCOMPARE(book.store.find("0000000000000001")->field(2), QString("新公司"));
@@ -251,7 +251,7 @@ void TestContactTree::sameNameElsewhereAndUnchangedNameAreAccepted()
     QCOMPARE(book.lastLog().mid(3, 2), (QStringList{"DWXX_XG", "FLCode:0000000000000001"}));
     // Copy-add logs as a plain add.
     const ContactChange copied =
-        book.tree.save({"DWXX_XZ__", kRoot, "0000000000000002", fieldsNamed("张三副本")});
+        book.tree.save({{ContactAction::Add, true}, kRoot, "0000000000000002", fieldsNamed("张三副本")});
     QVERIFY(copied.done());
     QCOMPARE(book.lastLog().at(3), QString("DWXX_XZ"));
     QCOMPARE(book.store.find("0000000000000002")->name(), QString("张三"));
@@ -279,7 +279,7 @@ void TestContactTree::deletion()
     QVERIFY(book.add(kRoot, "分组").done());
     const QString group = "0000000000000001";
     QVERIFY(
-        book.tree.save({listMode(book.kind, "FL"), kRoot, group, fieldsNamed("唯一成员", "某公司")}).done());
+        book.tree.save({{ContactAction::Classify}, kRoot, group, fieldsNamed("唯一成员", "某公司")}).done());
     const QString member = group + "00000001";
 
     const ContactChange refused = book.tree.remove(group);
@@ -339,12 +339,12 @@ void TestContactTree::apostrophesAndWildcards()
     QCOMPARE(book.add(kRoot, "O'Brien").message, ContactTree::duplicateNameMessage());
     QVERIFY(book.add(kRoot, "O'Neil").done());
     const ContactChange changed =
-        book.tree.save({listMode(book.kind, "XG"), kRoot, saved.code, fieldsNamed("O'Brien", "It's")});
+        book.tree.save({{ContactAction::Change}, kRoot, saved.code, fieldsNamed("O'Brien", "It's")});
     QVERIFY2(changed.done(), qPrintable(changed.message));
     QCOMPARE(book.store.search(0, "O'B").rows.size(), 1);
     QCOMPARE(book.store.search(0, "o'").rows.size(), 2); // letters in either case
-    QVERIFY(book.tree.save({listMode(book.kind, "XG"), kRoot, saved.code, fieldsNamed("O'Brien", "100%")})
-                .done());
+    QVERIFY(
+        book.tree.save({{ContactAction::Change}, kRoot, saved.code, fieldsNamed("O'Brien", "100%")}).done());
     QCOMPARE(book.store.search(1, "0%").rows.size(), 1);
     QCOMPARE(book.store.search(1, "1_0").rows.size(), 0); // "_" is no wildcard
     QVERIFY(book.tree.remove(saved.code).done());
@@ -385,7 +385,7 @@ void TestContactTree::quickSaveGroup()
 
     // The editor numbers on in the same 5-digit sequence; the pseudo group itself is not a row.
     QCOMPARE(book.add("00000", "快丁").code, QString("00004"));
-    QCOMPARE(book.tree.save({listMode(book.kind, "XG"), kRoot, "00000", fieldsNamed("改名")}).status,
+    QCOMPARE(book.tree.save({{ContactAction::Change}, kRoot, "00000", fieldsNamed("改名")}).status,
              ContactChange::Status::Failed);
     QCOMPARE(book.tree.remove("00000").status, ContactChange::Status::Failed);
 
@@ -421,7 +421,8 @@ void TestContactTree::quickSaveGroupFull()
     QVERIFY(code.isEmpty());
     QCOMPARE(book.add("00000", "编辑器").message, ContactTree::codeLimitMessage());
     // Classifying a member is how the full group grows: its members number under it.
-    const ContactChange classified = book.tree.save({"DWXX_FL", "00000", "99999", fieldsNamed("子类成员")});
+    const ContactChange classified =
+        book.tree.save({{ContactAction::Classify}, "00000", "99999", fieldsNamed("子类成员")});
     QVERIFY2(classified.done(), qPrintable(classified.message));
     QCOMPARE(classified.code, QString("9999900000001"));
     QCOMPARE(ContactStore::pathText(book.store.groupPath("99999")),
@@ -582,7 +583,7 @@ void TestContactTree::rowsOutsideTheTreeAreLeftAlone()
     QVERIFY(book.add(kRoot, "甲").done());
     QCOMPARE(book.tree.remove("00000").status, ContactChange::Status::Failed);
     QCOMPARE(book.tree.move({"00000"}, kRoot).status, ContactChange::Status::Failed);
-    QCOMPARE(book.tree.save({"ZYXX_FL", kRoot, "00000", fieldsNamed("成员")}).status,
+    QCOMPARE(book.tree.save({{ContactAction::Classify}, kRoot, "00000", fieldsNamed("成员")}).status,
              ContactChange::Status::Failed);
     QVERIFY(book.tree.saveOrder({"00000", "0000000000000001"}).done());
     QCOMPARE(book.position("0000000000000001"), 2);

@@ -1,14 +1,14 @@
+#include "address_book_fixture.h"
 #include "addressbook/ui/district_dialog.h"
 #include "addressbook/ui/reference_item_dialog.h"
 #include "addressbook/ui/reference_list_window.h"
-#include "address_book_fixture.h"
-#include "admin/permission_string.h"
 #include "administrator_context.h"
 #include "common/app_home.h"
 #include "common/connect_ini.h"
 #include "db/data_module.h"
 #include "modal_driver.h"
 #include "shell/app_context.h"
+#include "shell/permission_string.h"
 #include "shell/ui/main_window.h"
 
 #include <QLineEdit>
@@ -67,8 +67,8 @@ void TestReferenceListWindow::addsChangesAndDeletesItems()
     w->chooseList("国家");
     auto* grid = w->findChild<QTableView*>("StringGrid1");
     QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QString("国家列表"));
-    m_context->setOpenedFrom("QTXX_XZ");
-    ReferenceItemDialog add(*w, *m_context, w);
+    ReferenceItemDialog add(EditMode::Add, w->listName(), w->currentItem(), *m_context, w);
+    connect(&add, &ReferenceItemDialog::saved, w, [w](const QString& item) { w->reload(item); });
     add.show();
     add.findChild<QLineEdit*>("DW1")->setText("中国");
     QTest::keyClick(add.findChild<QLineEdit*>("DW1"), Qt::Key_Return);
@@ -85,8 +85,8 @@ void TestReferenceListWindow::addsChangesAndDeletesItems()
     QCOMPARE(grid->model()->index(1, 1).data().toString(), QString("日本"));
     QCOMPARE(w->currentItem(), QString("日本"));
 
-    m_context->setOpenedFrom("QTXX_XG");
-    ReferenceItemDialog change(*w, *m_context, w);
+    ReferenceItemDialog change(EditMode::Change, w->listName(), w->currentItem(), *m_context, w);
+    connect(&change, &ReferenceItemDialog::saved, w, [w](const QString& item) { w->reload(item); });
     change.show();
     QCOMPARE(change.findChild<QLineEdit*>("DW1")->text(), QString("日本"));
     change.findChild<QLineEdit*>("DW1")->setText("韩国");

@@ -7,6 +7,7 @@
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "test_databases.h"
+#include "test_files.h"
 
 #include <QFile>
 #include <QStringList>
@@ -45,10 +46,7 @@ public:
                   << "ConfigDatabaseName=" + m_config->settings().databaseName;
         }
         m_home.ensureFolders();
-        QFile file(m_home.connectIni());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error("cannot write connect.ini");
-        file.write(lines.join('\n').toUtf8() + '\n');
+        writeTestFile(m_home.connectIni(), lines.join('\n').toUtf8() + '\n');
     }
 
     std::unique_ptr<DataModule> open() const

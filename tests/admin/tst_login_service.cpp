@@ -1,11 +1,11 @@
-#include "admin/banner_download.h"
 #include "admin/login_service.h"
-#include "admin/permission_string.h"
 #include "admin_fixture.h"
 #include "common/version.h"
 #include "db/configuration_store.h"
 #include "engine_rows.h"
+#include "net/banner_download.h"
 #include "shell/layout_store.h"
+#include "shell/permission_string.h"
 #include "tiny_http_server.h"
 
 #include <QDir>

@@ -1,5 +1,4 @@
 #include "admin/current_user.h"
-#include "admin/permission_string.h"
 #include "admin/ui/login_window.h"
 #include "admin_fixture.h"
 #include "common/gbk.h"
@@ -8,6 +7,7 @@
 #include "login_runner.h"
 #include "modal_driver.h"
 #include "shell/layout_store.h"
+#include "shell/permission_string.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -57,6 +57,16 @@ void pressConfirm(QWidget* window)
 
 } // namespace
 
+namespace {
+
+// A control's rectangle in its window's coordinates.
+QRect inWindow(const QWidget* control)
+{
+    return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());
+}
+
+} // namespace
+
 class TestLoginWindow : public QObject
 {
     Q_OBJECT
@@ -93,21 +103,32 @@ void TestLoginWindow::designAndLayout()
         QVERIFY(window.windowTitle().startsWith("登录向导"));
         QCOMPARE(window.size(), QSize(431, 322));
         const auto* banner = window.findChild<QLabel*>("Image1");
-        QCOMPARE(banner->geometry(), QRect(0, 0, 431, 68));
         QVERIFY(banner->pixmap().width() > 0); // the drawn default: no Login.bmp yet
         const auto* pages = window.findChild<QStackedWidget*>("pclogin");
-        QCOMPARE(pages->y(), 68);
         QCOMPARE(pages->currentWidget()->objectName(), QString("Tab1"));
         const auto* panel = window.findChild<QWidget*>("DownPanel");
-        QCOMPARE(panel->geometry(), QRect(0, 282, 431, 40));
-        QCOMPARE(window.findChild<QPushButton*>("XYB")->geometry(), QRect(431 - 163, 10, 71, 23));
-        QCOMPARE(window.findChild<QPushButton*>("TC")->geometry(), QRect(431 - 163 + 72, 10, 71, 23));
-        QCOMPARE(window.findChild<QPushButton*>("XYB")->text(), QString("确定(D)"));
-        QCOMPARE(window.findChild<QPushButton*>("TC")->text(), QString("退出(Q)"));
+        auto* confirm = window.findChild<QPushButton*>("XYB");
+        auto* quit = window.findChild<QPushButton*>("TC");
+        QCOMPARE(confirm->text(), QString("确定(D)"));
+        QCOMPARE(quit->text(), QString("退出(Q)"));
+        // What the user sees: every control shown whole inside the window, banner above the
+        // page above the button panel, the two buttons side by side at the panel's right, the
+        // user list and the password box on the page without overlapping.
+        const QList<const QWidget*> controls{banner,           pages, panel, confirm, quit, users(&window),
+                                             password(&window)};
+        for (const QWidget* control : controls) {
+            QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+            QVERIFY2(window.rect().contains(inWindow(control)), qPrintable(control->objectName()));
+        }
+        QVERIFY(inWindow(banner).bottom() < inWindow(pages).top());
+        QVERIFY(inWindow(pages).bottom() < inWindow(panel).top());
+        QVERIFY(inWindow(panel).contains(inWindow(confirm)) && inWindow(panel).contains(inWindow(quit)));
+        QVERIFY(inWindow(confirm).right() < inWindow(quit).left());
+        QVERIFY(inWindow(confirm).left() > window.width() / 2);
+        QVERIFY(!inWindow(users(&window)).intersects(inWindow(password(&window))));
         const auto* progress = window.findChild<QProgressBar*>("ProgressBar1");
         QVERIFY(!progress->isVisible());
-        QCOMPARE(progress->x(), 4);
-        QCOMPARE(progress->y(), pages->geometry().bottom() + 1 - 15);
+        QVERIFY(inWindow(pages).contains(inWindow(progress)));
         QCOMPARE(window.findChild<QLabel*>("Label26")->text(), QString("选择登录账户"));
         QCOMPARE(window.findChild<QLabel*>("Label8")->text(),
                  QString("在登录账户列表中选择登录账户，并在密码框中录入该\n账户的登录密码。"));
@@ -333,10 +354,7 @@ void TestLoginWindow::databaseChecks()
 void TestLoginWindow::brokenConnectIni()
 {
     AdminHome home{Engine::Sqlite};
-    QFile ini(home.home().connectIni());
-    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write("[EMS\nTitle=x\n");
-    ini.close();
+    writeTestFile(home.home().connectIni(), "[EMS\nTitle=x\n");
     AppContext context;
     context.setHome(home.home());
     LoginWindow window(context, nullptr);

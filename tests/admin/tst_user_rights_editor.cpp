@@ -1,7 +1,7 @@
-#include "admin/permission_string.h"
 #include "admin/user_rights_editor.h"
 #include "admin_fixture.h"
 #include "engine_rows.h"
+#include "shell/permission_string.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -85,7 +85,7 @@ void TestUserRightsEditor::addLoginUser()
     editor.load();
 
     const auto added = editor.addLoginUser("ZY", "00007");
-    QVERIFY(added.done);
+    QVERIFY(added.done());
     QVERIFY(added.message.isEmpty());
     QCOMPARE(editor.count(), 2);
     QCOMPARE(editor.user(1).name, QString("D'Arcy"));
@@ -94,13 +94,13 @@ void TestUserRightsEditor::addLoginUser()
     QCOMPARE(lastLog(main), (QStringList{"系统", "用户权限", "增加", "D'Arcy", "普通", "00007", "00000"}));
 
     const auto again = editor.addLoginUser("ZY", "00007");
-    QVERIFY(!again.done);
+    QVERIFY(!again.done());
     QCOMPARE(again.message, QString("该用户已经存在"));
     QCOMPARE(main.scalar("SELECT COUNT(*) FROM LoginUser").toInt(), 2);
     QCOMPARE(logRows(main, "增加"), 1);
 
     QCOMPARE(editor.addLoginUser("ZY", "99999").message, QString("该职员不存在"));
-    QVERIFY(!editor.addLoginUser("DW", "00007").done);
+    QVERIFY(!editor.addLoginUser("DW", "00007").done());
     QCOMPARE(main.scalar("SELECT COUNT(*) FROM LoginUser").toInt(), 2);
 }
 
@@ -116,12 +116,12 @@ void TestUserRightsEditor::deleteUser()
 
     QCOMPARE(editor.deleteRefusal(0), QString("管理员不能删除"));
     const auto refused = editor.deleteUser(0);
-    QVERIFY(!refused.done);
+    QVERIFY(!refused.done());
     QCOMPARE(refused.message, QString("管理员不能删除"));
     QCOMPARE(main.scalar("SELECT COUNT(*) FROM LoginUser").toInt(), 2);
 
     QCOMPARE(editor.deleteQuestion(1), QString("是否要删除【张三】这个用户"));
-    QVERIFY(editor.deleteUser(1).done);
+    QVERIFY(editor.deleteUser(1).done());
     QCOMPARE(editor.count(), 1);
     QVERIFY(!LoginUserStore(main).exists("00001"));
     QCOMPARE(lastLog(main), (QStringList{"系统", "用户权限", "删除", "张三", "普通", "", "00000"}));
@@ -138,7 +138,7 @@ void TestUserRightsEditor::changePassword()
     editor.load();
 
     QCOMPARE(editor.passwordPrompt(1), QString("请输入【张三】的新密码                     "));
-    QVERIFY(editor.changePassword(1, "n3w'pw").done);
+    QVERIFY(editor.changePassword(1, "n3w'pw").done());
     const QString stored =
         main.scalar("SELECT PassWord FROM LoginUser WHERE ZYFLCode=?", {"00001"}).toString();
     QVERIFY(PasswordHash::isHash(stored));
@@ -149,7 +149,7 @@ void TestUserRightsEditor::changePassword()
              (QStringList{"系统", "用户权限", "修改密码", "张三", "普通", "新密码:******", "00000"}));
     QCOMPARE(main.scalar("SELECT COUNT(*) FROM CaZuLog WHERE Val4 LIKE ?", {"%n3w%"}).toInt(), 0);
 
-    QVERIFY(editor.changePassword(1, QString()).done);
+    QVERIFY(editor.changePassword(1, QString()).done());
     QCOMPARE(main.scalar("SELECT PassWord FROM LoginUser WHERE ZYFLCode=?", {"00001"}).toString(), QString());
     QCOMPARE(lastLog(main).at(5), QString("新密码:"));
     QVERIFY(!editor.user(1).hasPassword());
@@ -225,10 +225,10 @@ void TestUserRightsEditor::pendingRightsSurviveReloads()
     UserRightsEditor editor(*context);
     editor.load();
     QVERIFY(editor.setRight(1, 100, 2, 5, true)); // 张三: 历史快递单 签收
-    QVERIFY(editor.deleteUser(3).done);           // 王五
+    QVERIFY(editor.deleteUser(3).done());         // 王五
     QVERIFY(editor.rightChecked(1, 100, 2, 5));
     QVERIFY(editor.setRight(2, 200, 2, 1, true)); // 李四: 用户权限 查看
-    QVERIFY(editor.changePassword(2, "pw").done);
+    QVERIFY(editor.changePassword(2, "pw").done());
     QVERIFY(editor.rightChecked(1, 100, 2, 5));
     QVERIFY(editor.rightChecked(2, 200, 2, 1));
     editor.writePermissions();

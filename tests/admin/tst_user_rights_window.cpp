@@ -1,9 +1,9 @@
-#include "admin/permission_string.h"
 #include "admin/ui/user_rights_window.h"
 #include "admin_fixture.h"
 #include "engine_rows.h"
 #include "modal_driver.h"
 #include "shell/layout_store.h"
+#include "shell/permission_string.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -1,10 +1,12 @@
 #include "common/app_home.h"
 #include "common/connect_ini.h"
 #include "common/gbk.h"
+#include "test_files.h"
 
 #include <QtTest>
 
 using namespace parvel;
+using parvel::test::writeTestFile;
 
 class TestAppHome : public QObject
 {
@@ -28,11 +30,7 @@ QString TestAppHome::writeFile(const QByteArray& content)
 {
     static int counter = 0;
     const QString path = m_dir.filePath(QStringLiteral("connect%1.ini").arg(++counter));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(content);
-    return path;
+    return writeTestFile(path, content);
 }
 
 void TestAppHome::resolveOrder_data()

@@ -1,6 +1,7 @@
 #include "common/gbk.h"
 #include "db/config_repair.h"
 #include "engine_rows.h"
+#include "test_files.h"
 
 #include <QtTest>
 
@@ -30,11 +31,7 @@ QString TestConfigRepair::writeScript(const QByteArray& content)
 {
     static int counter = 0;
     const QString path = m_dir.filePath(QString("DB更新%1.txt").arg(++counter));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write the script");
-    file.write(content);
-    return path;
+    return writeTestFile(path, content);
 }
 
 void TestConfigRepair::healthyDatabaseNeedsNoRepair()

@@ -1,5 +1,6 @@
 #include "db/database.h"
 #include "db/schema.h"
+#include "engine_rows.h"
 #include "test_databases.h"
 
 #include <QSqlQuery>
@@ -91,13 +92,6 @@ QList<qlonglong> integers(const Database& db, const QString& sql)
     return values;
 }
 
-void addEngineRows()
-{
-    QTest::addColumn<Engine>("engine");
-    for (Engine engine : testEngines())
-        QTest::newRow(qPrintable(engineName(engine))) << engine;
-}
-
 } // namespace
 
 class TestSchema : public QObject
@@ -123,8 +117,8 @@ private slots:
 
 void TestSchema::createsEveryTableOfItsRole()
 {
-    QFETCH(Engine, engine);
-    ScratchDatabase mainScratch(engine), configScratch(engine);
+    QFETCH(int, engine);
+    ScratchDatabase mainScratch{Engine(engine)}, configScratch{Engine(engine)};
     auto main = freshDatabase(mainScratch, DatabaseRole::Main);
     auto config = freshDatabase(configScratch, DatabaseRole::Configuration);
 
@@ -145,8 +139,8 @@ void TestSchema::createsEveryTableOfItsRole()
 
 void TestSchema::secondRunKeepsData()
 {
-    QFETCH(Engine, engine);
-    ScratchDatabase scratch(engine);
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
     auto db = freshDatabase(scratch, DatabaseRole::Main);
     db->exec(QStringLiteral("INSERT INTO Btype(FLCode,FLGroup,DW1) VALUES(?,?,?)"),
              {QStringLiteral("0000000000000001"), QStringLiteral("00000000"), QStringLiteral("张三")});
@@ -250,8 +244,8 @@ void TestSchema::identityColumnsCountUp()
 
 void TestSchema::newRowTakesDefaults()
 {
-    QFETCH(Engine, engine);
-    ScratchDatabase mainScratch(engine), configScratch(engine);
+    QFETCH(int, engine);
+    ScratchDatabase mainScratch{Engine(engine)}, configScratch{Engine(engine)};
     auto main = freshDatabase(mainScratch, DatabaseRole::Main);
     auto config = freshDatabase(configScratch, DatabaseRole::Configuration);
     main->exec(QStringLiteral("INSERT INTO Btype(FLCode) VALUES(?)"), {QStringLiteral("00001")});
@@ -280,8 +274,8 @@ void TestSchema::newRowTakesDefaults()
 
 void TestSchema::reservedColumnNamesWork()
 {
-    QFETCH(Engine, engine);
-    ScratchDatabase scratch(engine);
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
     auto db = freshDatabase(scratch, DatabaseRole::Main);
 
     db->exec(QStringLiteral("INSERT INTO ReportExp(FullName,%1,%2) VALUES(?,?,?)")

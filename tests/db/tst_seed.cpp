@@ -1,6 +1,7 @@
 #include "db/database.h"
 #include "db/schema.h"
 #include "db/seed.h"
+#include "engine_rows.h"
 #include "test_databases.h"
 
 #include <QFile>
@@ -55,13 +56,6 @@ int resourceRows(const QString& resource)
     return int(QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 1;
 }
 
-void addEngineRows()
-{
-    QTest::addColumn<Engine>("engine");
-    for (Engine engine : testEngines())
-        QTest::newRow(qPrintable(engineName(engine))) << engine;
-}
-
 } // namespace
 
 class TestSeed : public QObject
@@ -87,12 +81,14 @@ private slots:
     void reseedRestoresOnlyWhatTheProgramNeeds();
     void configurationDatabase_data() { addEngineRows(); }
     void configurationDatabase();
+    void callersSeedOnlyANewDatabase_data() { addEngineRows(); }
+    void callersSeedOnlyANewDatabase();
 };
 
 void TestSeed::itemCatalogue()
 {
-    QFETCH(Engine, engine);
-    ScratchDatabase scratch(engine);
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
     auto db = seededMain(scratch);
 
     QSqlQuery q =
@@ -137,8 +133,8 @@ void TestSeed::itemCatalogue()
 
 void TestSeed::administratorCanLogIn()
 {
-    QFETCH(Engine, engine);
-    ScratchDatabase scratch(engine);
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
     auto db = seededMain(scratch);
 
     QSqlQuery q =
@@ -196,8 +192,8 @@ void TestSeed::configurationString()
 
 void TestSeed::referenceLists()
 {
-    QFETCH(Engine, engine);
-    ScratchDatabase scratch(engine);
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
     auto db = seededMain(scratch);
 
     for (const char* list : {"始发站", "目的站", "寄件人签名", "物品内容", "收件员", "国家", "备注"}) {
@@ -219,8 +215,8 @@ void TestSeed::referenceLists()
 
 void TestSeed::districts()
 {
-    QFETCH(Engine, engine);
-    ScratchDatabase scratch(engine);
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
     auto db = seededMain(scratch);
 
     QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM DisTrict")),
@@ -260,8 +256,8 @@ void TestSeed::districts()
 
 void TestSeed::coloursAndSizes()
 {
-    QFETCH(Engine, engine);
-    ScratchDatabase scratch(engine);
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
     auto db = seededMain(scratch);
 
     const QStringList colours = texts(*db, QStringLiteral("SELECT FullName FROM Color ORDER BY Code"));
@@ -275,8 +271,8 @@ void TestSeed::coloursAndSizes()
 
 void TestSeed::seedingTwiceAddsNothing()
 {
-    QFETCH(Engine, engine);
-    ScratchDatabase scratch(engine);
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
     auto db = seededMain(scratch);
     const QMap<QString, int> before = seededCounts(*db);
 
@@ -287,10 +283,31 @@ void TestSeed::seedingTwiceAddsNothing()
     QCOMPARE(before.value(QStringLiteral("LoginUser")), 1);
 }
 
+// The database's own seed adds no template; what a caller adds runs once, in a new database,
+// after the catalogue is in place.
+void TestSeed::callersSeedOnlyANewDatabase()
+{
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = scratch.connect();
+    createSchema(*db, DatabaseRole::Main);
+    int calls = 0;
+    int catalogueRows = 0;
+    const NewDatabaseSeed extra = [&](const Database& seeded) {
+        ++calls;
+        catalogueRows = count(seeded, QStringLiteral("SELECT COUNT(*) FROM ReportItem"));
+    };
+    seedMainDatabase(*db, QStringLiteral("20160506"), extra);
+    seedMainDatabase(*db, QStringLiteral("20160506"), extra);
+    QCOMPARE(calls, 1);
+    QCOMPARE(catalogueRows, 104);
+    QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM ReportExp")), 0);
+}
+
 void TestSeed::reseedRestoresOnlyWhatTheProgramNeeds()
 {
-    QFETCH(Engine, engine);
-    ScratchDatabase scratch(engine);
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
     auto db = seededMain(scratch);
     db->exec(QStringLiteral("DELETE FROM Qtype WHERE DataType=?"), {QStringLiteral("收件员")});
     db->exec(QStringLiteral("DELETE FROM COLOR"));
@@ -313,8 +330,8 @@ void TestSeed::reseedRestoresOnlyWhatTheProgramNeeds()
 
 void TestSeed::configurationDatabase()
 {
-    QFETCH(Engine, engine);
-    ScratchDatabase scratch(engine);
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
     auto db = scratch.connect();
     createSchema(*db, DatabaseRole::Configuration);
 

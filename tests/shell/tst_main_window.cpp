@@ -38,6 +38,16 @@ public:
         second->move(0, 30);
         enableEnterMovesFocus();
     }
+
+    // Keeps its size under its caption, as the working windows keep theirs.
+    void storeLayout() override
+    {
+        const LayoutStore store(context().data()->config());
+        store.ensureLayoutRow(windowTitle());
+        LayoutRow row = store.read(windowTitle());
+        row.setSize(width(), height());
+        store.write(row);
+    }
 };
 
 } // namespace
@@ -248,10 +258,16 @@ void TestMainWindow::closeSequenceWithoutBackupCheck()
 void TestMainWindow::closingTheFrameStoresOpenWindowsLayouts()
 {
     SampleWindow* window = openSample("Fdwxx", "收件人资料");
-    bool stored = false;
-    connect(window, &ChildWindow::closing, this, [&] { stored = m_context->data() != nullptr; });
+    QCOMPARE(window->windowTitle(), QString("收件人资料"));
+    const QSize size = window->size();
+    QVERIFY(size.width() > 0);
     m_frame->close();
-    QVERIFY(stored); // closed while the databases were still open
+    // What the window stored before the databases closed is there at the next start.
+    const AppHome home(m_dir->path());
+    DataModule data(home, ConnectIni::read(home.connectIni(), home.dataDir()));
+    QVERIFY(data.open());
+    const LayoutRow row = LayoutStore(data.config()).read("收件人资料");
+    QCOMPARE(QSize(row.width(), row.height()), size);
 }
 
 void TestMainWindow::closeSequenceAsksForBackupWhenNoneIsRecent_data()

@@ -19,6 +19,8 @@ private slots:
     void breakTipText();
     void kinds_data();
     void kinds();
+    void showTipKinds_data();
+    void showTipKinds();
     void answers_data();
     void answers();
     void longMessageIsNotClipped();
@@ -85,9 +87,33 @@ void TestTipWindow::kinds()
         QCOMPARE(window->findChild<QPushButton*>("TC")->isVisible(), cancel);
         QCOMPARE(window->findChild<QPushButton*>("QD")->text(), QString("确认(D)"));
     });
-    showTip(kind, "内容");
+    TipWindow::instance()->ask(kind, "内容");
     QVERIFY(driver.allAnswered());
     QCOMPARE(driver.tipKinds(), QStringList{kind});
+}
+
+void TestTipWindow::showTipKinds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("information") << int(TipKind::Asterisk) << "Asterisk" << false;
+    QTest::newRow("question") << int(TipKind::Question) << "Question" << true;
+    QTest::newRow("plain") << int(TipKind::Plain) << "" << false;
+}
+
+void TestTipWindow::showTipKinds()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, cancel);
+    ModalDriver driver;
+    driver.answer(QString(), [&](QWidget* window) {
+        QCOMPARE(window->findChild<QPushButton*>("TC")->isVisible(), cancel);
+    });
+    showTip(TipKind(kind), "内容");
+    QVERIFY(driver.allAnswered());
+    QCOMPARE(driver.tipKinds(), QStringList{name});
 }
 
 void TestTipWindow::answers_data()
@@ -105,11 +131,11 @@ void TestTipWindow::answers()
     QFETCH(bool, result);
     ModalDriver driver;
     driver.answer(button);
-    QCOMPARE(showTip("Question", "保您确认要退出该系统吗？"), result);
+    QCOMPARE(showTip(TipKind::Question, "保您确认要退出该系统吗？"), result);
     QCOMPARE(driver.tipTexts(), QStringList{"保您确认要退出该系统吗？"});
     // The same window serves the next message.
     driver.confirmTip();
-    QVERIFY(showTip("Question", "再问一次"));
+    QVERIFY(showTip(TipKind::Question, "再问一次"));
     QVERIFY(driver.allAnswered());
 }
 
@@ -124,7 +150,7 @@ void TestTipWindow::longMessageIsNotClipped()
         QVERIFY(text->geometry().right() < window->width());
         QCOMPARE(text->pos(), QPoint(58, 20));
     });
-    showTip("Asterisk", QString(65, QChar(0x5FEB)));
+    showTip(TipKind::Asterisk, QString(65, QChar(0x5FEB)));
     QVERIFY(driver.allAnswered());
 }
 

@@ -1,15 +1,17 @@
 #include "administrator_context.h"
 
-#include "admin/permission_string.h"
 #include "common/connect_ini.h"
 #include "db/configuration_store.h"
 #include "db/data_module.h"
+#include "shell/permission_string.h"
+#include "waybill/demo_template.h"
 
 namespace parvel::test {
 
 std::unique_ptr<AppContext> administratorContext(const AppHome& home)
 {
-    auto data = std::make_unique<DataModule>(home, ConnectIni::read(home.connectIni(), home.dataDir()));
+    auto data = std::make_unique<DataModule>(home, ConnectIni::read(home.connectIni(), home.dataDir()),
+                                             &addDemoTemplate);
     if (!data->open())
         return nullptr;
     auto context = std::make_unique<AppContext>();

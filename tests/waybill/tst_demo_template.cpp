@@ -33,7 +33,7 @@ std::unique_ptr<Database> seeded(const ScratchDatabase& scratch)
 {
     auto db = scratch.connect();
     createSchema(*db, DatabaseRole::Main);
-    seedMainDatabase(*db);
+    seedMainDatabase(*db, QStringLiteral("20160506"), &addDemoTemplate);
     return db;
 }
 
@@ -128,11 +128,11 @@ void TestDemoTemplate::reseedingDoesNotBringItBack()
     QFETCH(int, engine);
     ScratchDatabase scratch{Engine(engine)};
     auto db = seeded(scratch);
-    seedMainDatabase(*db);
+    seedMainDatabase(*db, QStringLiteral("20160506"), &addDemoTemplate);
     QCOMPARE(count(*db, "SELECT COUNT(*) FROM ReportExp"), 1);
     // The user deleted it: an existing database does not get it again.
     db->exec("DELETE FROM ReportExp");
-    seedMainDatabase(*db);
+    seedMainDatabase(*db, QStringLiteral("20160506"), &addDemoTemplate);
     QCOMPARE(count(*db, "SELECT COUNT(*) FROM ReportExp"), 0);
     // Adding it directly twice adds it once.
     addDemoTemplate(*db);

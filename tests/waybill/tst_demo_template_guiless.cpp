@@ -25,7 +25,7 @@ void TestDemoTemplateGuiless::seedingWorksWithoutAGuiApplication()
     ScratchDatabase scratch(Engine::Sqlite);
     auto db = scratch.connect();
     createSchema(*db, DatabaseRole::Main);
-    seedMainDatabase(*db);
+    seedMainDatabase(*db, QStringLiteral("20160506"), &addDemoTemplate);
     const WaybillTemplate t = *TemplateStore(*db).readByName(kDemoTemplateName);
     const QImage image = QImage::fromData(t.image, "JPEG");
     QCOMPARE(image.size(), QSize(831, 480));

@@ -115,7 +115,7 @@ void TestNumberingSettings::saveWritesEveryRowAndTheLog()
     rows[0] = {rows[0].code, rows[0].templateName, true, "EM", "00123", "EMS", "CN", "3"};
     rows[1] = {rows[1].code, rows[1].templateName, false, "'", "", "顺丰", "", ""};
     const NumberingSaveResult result = settings.save(rows, "00000");
-    QCOMPARE(result.status, NumberingSaveResult::Status::Saved);
+    QCOMPARE(result.status, NumberingSaveResult::Status::Done);
     QCOMPARE(result.message, QString("保存成功"));
     // "00123" is stored as typed; an empty increment is 0.
     QCOMPARE(snapshot(*db), (QStringList{"EMS|1|EM|00123|EMS|CN|3", "O'Neil|0|'||顺丰||0"}));

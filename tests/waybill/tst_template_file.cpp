@@ -92,7 +92,7 @@ void TestTemplateFile::exportImportRoundTrip()
     ScratchDatabase otherScratch{Engine(engine)};
     auto other = catalogueDatabase(otherScratch);
     const TemplateEditResult imported = TemplateTransfer(*other).importTemplate(path);
-    QVERIFY2(imported.saved(), qPrintable(imported.message));
+    QVERIFY2(imported.done(), qPrintable(imported.message));
     const WaybillTemplate original = *TemplateStore(*db).readByName(kName);
     const WaybillTemplate copy = *TemplateStore(*other).readByCode(imported.code);
     QCOMPARE(copy.name, original.name);
@@ -131,7 +131,7 @@ void TestTemplateFile::importRefusesAnExistingName()
     QCOMPARE(count(*db, "SELECT COUNT(*) FROM ReportSub"), 3);
 
     const TemplateEditResult renamed = transfer.importTemplate(path, QString("顺丰 'copy'"));
-    QVERIFY(renamed.saved());
+    QVERIFY(renamed.done());
     QCOMPARE(TemplateStore(*db).readByCode(renamed.code)->name, QString("顺丰 'copy'"));
     QCOMPARE(PlacementStore(*db).readPlacements("顺丰 'copy'"), PlacementStore(*db).readPlacements(kName));
 }
@@ -148,7 +148,7 @@ void TestTemplateFile::importReplacesLeftoverPlacements()
     // The template was deleted; its rows stayed, one more than the file has.
     db->exec("DELETE FROM ReportExp");
     PlacementStore(*db).writePlacement(kName, "收件人", ItemPlacement::defaults());
-    QVERIFY(TemplateTransfer(*db).importTemplate(path).saved());
+    QVERIFY(TemplateTransfer(*db).importTemplate(path).done());
     QCOMPARE(count(*db, "SELECT COUNT(*) FROM ReportSub WHERE FullName=?", {kName}), 3);
     QCOMPARE(count(*db, "SELECT COUNT(*) FROM ReportSub WHERE ItemName=?", {"收件人"}), 0);
 }
@@ -268,7 +268,7 @@ void TestTemplateFile::readerRefuses()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    const QString path = writeFile(m_dir.filePath(QTest::currentDataTag()), bytes);
+    const QString path = writeTestFile(m_dir.filePath(QTest::currentDataTag()), bytes);
     QString error;
     QVERIFY(!TemplateFile::read(path, &error));
     if (message.endsWith("："))
@@ -288,7 +288,7 @@ void TestTemplateFile::writerReportsFailure()
     QVERIFY2(error.startsWith("无法打开模板文件："), qPrintable(error));
 
     // Writing over an existing file replaces it whole.
-    const QString path = writeFile(m_dir.filePath("over.json"), QByteArray(100000, 'x'));
+    const QString path = writeTestFile(m_dir.filePath("over.json"), QByteArray(100000, 'x'));
     TemplateFileContent content;
     content.record.name = "new";
     QVERIFY(TemplateFile::write(path, content, &error));

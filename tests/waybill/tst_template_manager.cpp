@@ -42,7 +42,7 @@ private:
 void TestTemplateManager::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_jpeg = writeFile(m_dir->filePath("form.jpg"), jpegBytes(Qt::yellow));
+    m_jpeg = writeTestFile(m_dir->filePath("form.jpg"), jpegBytes(Qt::yellow));
 }
 
 void TestTemplateManager::addStoresTheNewTemplate()
@@ -54,7 +54,7 @@ void TestTemplateManager::addStoresTheNewTemplate()
     draft.name = "圆通 'YTO'";
     draft.imagePath = m_jpeg;
     const TemplateEditResult result = TemplateManager(*db).addTemplate(draft);
-    QVERIFY2(result.saved(), qPrintable(result.message));
+    QVERIFY2(result.done(), qPrintable(result.message));
 
     const WaybillTemplate t = *TemplateStore(*db).readByCode(result.code);
     QCOMPARE(t.name, draft.name);
@@ -71,7 +71,7 @@ void TestTemplateManager::addStoresTheNewTemplate()
     QCOMPARE(TemplateManager(*db).addTemplate(draft).message, TemplateManager::kHeightOutOfRange);
     draft.heightText = "1000";
     const TemplateEditResult unnamed = TemplateManager(*db).addTemplate(draft);
-    QVERIFY(unnamed.saved());
+    QVERIFY(unnamed.done());
     QCOMPARE(TemplateStore(*db).readByCode(unnamed.code)->paperHeight, Length::cm(1000));
     QCOMPARE(TemplateStore(*db).listTemplateChoices(), (QStringList{QString(27, '-'), "", "圆通 'YTO'"}));
 }
@@ -138,9 +138,9 @@ void TestTemplateManager::addRefusals()
     ScratchDatabase scratch{Engine(engine)};
     auto db = catalogueDatabase(scratch);
     insertTemplate(*db, "EMS");
-    writeFile(m_dir->filePath("notes.jpg"), "not a picture");
+    writeTestFile(m_dir->filePath("notes.jpg"), "not a picture");
     QImage(8, 8, QImage::Format_RGB32).save(m_dir->filePath("form.png"), "PNG");
-    writeFile(m_dir->filePath("huge.jpg"), jpegBytes(Qt::white, QSize(8, 6001)));
+    writeTestFile(m_dir->filePath("huge.jpg"), jpegBytes(Qt::white, QSize(8, 6001)));
     const QString path = image.trimmed().isEmpty() ? image : m_dir->filePath(image);
     const TemplateEditResult result = TemplateManager(*db).addTemplate({name, path, width, "12.7"});
     QCOMPARE(result.status, TemplateEditResult::Status::Refused);
@@ -162,7 +162,7 @@ void TestTemplateManager::editKeepsOrReplacesTheImage()
     QCOMPARE(draft.widthText, QString("22.00"));
     QVERIFY(draft.imagePath.isEmpty());
     draft.widthText = "23.5";
-    QVERIFY(manager.editTemplate(ems, draft).saved());
+    QVERIFY(manager.editTemplate(ems, draft).done());
     WaybillTemplate t = *TemplateStore(*db).readByCode(ems);
     QCOMPARE(t.paperWidth.cmText(), QString("23.50"));
     QCOMPARE(t.image, jpegBytes(Qt::yellow));
@@ -178,8 +178,8 @@ void TestTemplateManager::editKeepsOrReplacesTheImage()
     QCOMPARE(TemplateStore(*db).readByCode(ems)->paperHeight.cmText(), QString("12.70"));
 
     // A new picture replaces the stored one; a path to nothing is refused.
-    draft = {"EMS", writeFile(m_dir->filePath("blue.jpeg"), jpegBytes(Qt::blue)), "23.5", "12.7"};
-    QVERIFY(manager.editTemplate(ems, draft).saved());
+    draft = {"EMS", writeTestFile(m_dir->filePath("blue.jpeg"), jpegBytes(Qt::blue)), "23.5", "12.7"};
+    QVERIFY(manager.editTemplate(ems, draft).done());
     QCOMPARE(TemplateStore(*db).readByCode(ems)->image, jpegBytes(Qt::blue));
     draft.imagePath = m_dir->filePath("gone.jpg");
     QCOMPARE(manager.editTemplate(ems, draft).message, QString("图片路径无效"));
@@ -209,7 +209,7 @@ void TestTemplateManager::renameCarriesPlacements()
     placements.writePlacement("new 'name'", "收件人", stale);
     db->exec("INSERT INTO ExpressList(FLCode,PaLi,ReportName) VALUES(?,?,?)", {1, 1, "old 'name'"});
 
-    QVERIFY(manager.editTemplate(code, {"new 'name'", {}, "22", "12.7"}).saved());
+    QVERIFY(manager.editTemplate(code, {"new 'name'", {}, "22", "12.7"}).done());
     QCOMPARE(TemplateStore(*db).readByCode(code)->name, QString("new 'name'"));
     QVERIFY(placements.readPlacements("old 'name'").isEmpty());
     const QHash<QString, ItemPlacement> carried = placements.readPlacements("new 'name'");

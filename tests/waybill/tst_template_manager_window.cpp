@@ -1,4 +1,3 @@
-#include "admin/permission_string.h"
 #include "administrator_context.h"
 #include "common/app_home.h"
 #include "common/connect_ini.h"
@@ -9,12 +8,14 @@
 #include "modal_driver.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
+#include "shell/permission_string.h"
 #include "shell/ui/column_header_menu.h"
 #include "shell/ui/main_window.h"
 #include "waybill/demo_template.h"
 #include "waybill/ui/template_dialog.h"
 #include "waybill/ui/template_manager_window.h"
 #include "waybill/ui/template_menu.h"
+#include "waybill_fixture.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -23,8 +24,8 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
-#include <QProgressBar>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -37,13 +38,7 @@ namespace {
 
 QByteArray jpeg(const QColor& colour)
 {
-    QImage image(60, 40, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
+    return jpegBytes(colour, QSize(60, 40));
 }
 
 template <typename T>
@@ -141,10 +136,7 @@ int TestTemplateManagerWindow::rowOf(const QString& name) const
 QString TestTemplateManagerWindow::writePicture(const QString& fileName, const QColor& colour)
 {
     const QString path = m_dir->filePath(fileName);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(jpeg(colour));
-    return path;
+    return writeTestFile(path, jpeg(colour));
 }
 
 void TestTemplateManagerWindow::listsTemplatesByName()
@@ -413,8 +405,7 @@ void TestTemplateManagerWindow::editKeepsOwnNameAndStoredImage()
 void TestTemplateManagerWindow::dialogKeysAndSpinButtons()
 {
     openWindow();
-    m_context->setOpenedFrom("KDMB_XZ");
-    TemplateDialog dialog(*m_context, m_window, m_window);
+    TemplateDialog dialog(EditMode::Add, 0, *m_context, m_window);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* height = child<QLineEdit>(&dialog, "Edit4");
@@ -526,10 +517,7 @@ void TestTemplateManagerWindow::importCancelledAtTheNameQuestionAddsNothing()
 
     // A file that is no template file is refused with the reader's message.
     const QString bad = m_dir->filePath("bad.parvel-template.json");
-    QFile out(bad);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write("{\"format\":\"other\"}");
-    out.close();
+    writeTestFile(bad, "{\"format\":\"other\"}");
     chosen = bad;
     driver.confirmTip();
     QTest::mouseClick(child<QToolButton>(m_window, "SpeedButton6"), Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/schema.h"
 #include "test_databases.h"
+#include "test_files.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -63,14 +64,6 @@ inline QByteArray jpegBytes(const QColor& colour = Qt::white, const QSize& size 
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG");
     return bytes;
-}
-
-inline QString writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write test file");
-    return path;
 }
 
 inline int count(const Database& db, const QString& sql, const QVariantList& params = {})

@@ -5,7 +5,6 @@
 #include "addressbook/district_store.h"
 #include "addressbook/reference_list_store.h"
 #include "addressbook/ui/contact_list_host.h"
-#include "admin/ui/window_title_label.h"
 #include "common/pinyin_initials.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
@@ -15,6 +14,7 @@
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +31,6 @@
 namespace parvel {
 namespace {
 
-const QString kAsterisk = QStringLiteral("Asterisk");
 constexpr int kKeepFieldsSlot = 45;
 constexpr int kVisibleRows = 30;
 constexpr int kAddressField = 8;
@@ -49,9 +48,9 @@ QString ContactEditor::layoutKeyOf(ContactKind kind)
     return kind == ContactKind::Recipient ? QStringLiteral("单位信息_新增") : QStringLiteral("职员信息_新增");
 }
 
-ContactEditor::ContactEditor(ContactKind kind, AppContext& context, ContactListHost* host, QWidget* parent)
-    : QDialog(parent), m_table(ContactTable::of(kind)), m_context(context), m_host(host),
-      m_mode(context.openedFrom())
+ContactEditor::ContactEditor(ContactKind kind, const ContactEditMode& mode, AppContext& context,
+                             ContactListHost* host, QWidget* parent)
+    : QDialog(parent), m_table(ContactTable::of(kind)), m_context(context), m_host(host), m_mode(mode)
 {
     setObjectName(kind == ContactKind::Recipient ? QStringLiteral("Fdwxxxz") : QStringLiteral("Fzyxxxz"));
     setWindowTitle(m_table.title());
@@ -171,13 +170,7 @@ void ContactEditor::buildControls()
     layout->addWidget(panel);
 
     resize(scaleToScreen(560), scaleToScreen(440));
-    const auto placeButtons = [this, panel] {
-        m_save->move(panel->width() - scaleToScreen(163), (panel->height() - m_save->height()) / 2);
-        m_quit->move(m_save->x() + m_save->width() + 1, m_save->y());
-    };
-    placeButtons();
-    panel->installEventFilter(this);
-    panel->setProperty("placeButtons", true);
+    panel->placeAtRight({m_save, m_quit});
     connect(m_save, &QPushButton::clicked, this, &ContactEditor::save);
     connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this), &QShortcut::activated, this,
@@ -208,12 +201,9 @@ void ContactEditor::fillLists()
 
 void ContactEditor::loadRecord()
 {
-    const QString action = m_mode.mid(5);
-    if (!m_host || !(action == QLatin1String("XG") || action == QLatin1String("XZ__") ||
-                     action == QLatin1String("FL")))
+    if (!m_host || (m_mode.action == ContactAction::Add && !m_mode.copyCurrent))
         return;
-    if (action == QLatin1String("XZ__"))
-        m_mode = m_mode.left(7);
+    m_mode.copyCurrent = false;
     const ContactStore store(m_context.data()->main(), m_table.kind());
     const std::optional<ContactRecord> record = store.find(m_host->currentKey());
     if (!record)
@@ -301,20 +291,21 @@ void ContactEditor::save()
     const ContactTree tree(m_context.data()->main(), m_table.kind(), m_context.currentUserCode());
     const ContactChange result = tree.save(request);
     if (result.status == ContactChange::Status::Refused) {
-        showTip(kAsterisk, result.message);
+        showTip(TipKind::Asterisk, result.message);
         if (result.message == ContactTree::emptyNameMessage())
             m_fields.at(0)->setFocus();
         return;
     }
     if (!result.done())
-        showTip(kAsterisk, result.message.isEmpty() ? ContactTree::saveFailedMessage() : result.message);
+        showTip(TipKind::Asterisk,
+                result.message.isEmpty() ? ContactTree::saveFailedMessage() : result.message);
     if (m_host) {
         if (result.done())
             m_host->showSaved(result.group, result.code);
         else
             m_host->showSaved(m_host->currentGroup(), m_host->currentKey());
     }
-    if (m_mode.mid(2) != QLatin1String("XX_XZ")) {
+    if (m_mode.action != ContactAction::Add || m_mode.fromPicker) {
         accept();
         return;
     }
@@ -325,11 +316,6 @@ void ContactEditor::save()
 
 bool ContactEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched->property("placeButtons").toBool() && event->type() == QEvent::Resize) {
-        auto* panel = static_cast<QWidget*>(watched);
-        m_save->move(panel->width() - scaleToScreen(163), (panel->height() - m_save->height()) / 2);
-        m_quit->move(m_save->x() + m_save->width() + 1, m_save->y());
-    }
     // Enter in the address and remark boxes moves on like the other fields; Shift+Enter breaks
     // the line.
     if (event->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit*>(watched)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addressbook/contact_table.h"
+#include "addressbook/contact_tree.h"
 
 #include <QDialog>
 #include <QList>
@@ -18,17 +19,17 @@ class ContactListHost;
 class HoverButton;
 
 // "收件人资料" (Fdwxxxz) / "寄件人资料" (Fzyxxxz): adds, copies, changes or classifies one
-// contact of the window that opened it. The mode is OpenedFrom when the editor is built:
-// "DWXX_XZ", "DWXX_XZ__", "DWXX_XG", "DWXX_FL", "DWSL_XZ" (senders "ZY...").
+// contact of the window that opened it, as the mode it is built with says.
 class ContactEditor : public QDialog
 {
     Q_OBJECT
 
 public:
-    ContactEditor(ContactKind kind, AppContext& context, ContactListHost* host, QWidget* parent);
+    ContactEditor(ContactKind kind, const ContactEditMode& mode, AppContext& context, ContactListHost* host,
+                  QWidget* parent);
     ~ContactEditor() override;
 
-    QString mode() const { return m_mode; }
+    ContactEditMode mode() const { return m_mode; }
     static QString layoutKeyOf(ContactKind kind);
 
     // "保存(S)".
@@ -54,7 +55,7 @@ private:
     const ContactTable& m_table;
     AppContext& m_context;
     ContactListHost* m_host;
-    QString m_mode;
+    ContactEditMode m_mode;
     bool m_closed = false;
 
     QLabel* m_nameLabel = nullptr;

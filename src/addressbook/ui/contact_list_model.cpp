@@ -1,6 +1,6 @@
 #include "addressbook/ui/contact_list_model.h"
 
-#include "common/delphi_color.h"
+#include "shell/ui/row_band_delegate.h"
 
 #include <QBrush>
 #include <QGuiApplication>
@@ -9,83 +9,88 @@
 namespace parvel {
 
 ContactListModel::ContactListModel(const ContactTable& table, bool withMoveTicks, QObject* parent)
-    : QAbstractTableModel(parent), m_table(table), m_withMoveTicks(withMoveTicks)
+    : PagedTableModel(parent), m_table(table), m_withMoveTicks(withMoveTicks)
 {
     m_headers << QStringLiteral("行号") << table.headers();
     if (!withMoveTicks)
         m_headers.removeLast();
+    setShowsEmptyRow(true);
 }
 
-void ContactListModel::load(PageSource source)
+QVector<int> ContactListModel::designWidths(const QFontMetrics& metrics, bool withMoveTicks)
 {
-    beginResetModel();
+    QVector<int> widths(withMoveTicks ? 19 : 18, 80);
+    widths[0] = 50;
+    widths[1] = 90;
+    widths[8] = 200;
+    widths[16] = 120;
+    widths[17] = 60;
+    if (withMoveTicks)
+        widths[kMoveColumn] = 40;
+    // Room for the digits and the cell's margins on both sides.
+    const int number =
+        metrics.horizontalAdvance(QStringLiteral("13800000000")) + 2 * metrics.averageCharWidth();
+    widths[kMobileColumn] = qMax(widths[kMobileColumn], number);
+    widths[kPhoneColumn] = qMax(widths[kPhoneColumn], number);
+    return widths;
+}
+
+void ContactListModel::load(PageSource source, int total)
+{
     m_source = std::move(source);
+    startListing(total);
+    // The first page at once: the window selects and shows its first rows right away.
+    ensureLoaded(0);
+}
+
+void ContactListModel::clearRows()
+{
     m_rows.clear();
     m_next = {};
-    m_hasMore = false;
+    m_hasMore = true;
     m_currentRow = -1;
-    if (m_source)
-        appendPage(m_source(ContactCursor{}));
-    endResetModel();
 }
 
-void ContactListModel::appendPage(const ContactPage& page)
+bool ContactListModel::readNextPage()
 {
+    if (!m_source || !m_hasMore)
+        return false;
+    const ContactPage page = m_source(m_next);
     for (const ContactRecord& record : page.rows)
         m_rows.append(Row{record, int(m_rows.size()) + 1, false});
     m_next = page.next;
-    m_hasMore = page.hasMore;
-}
-
-bool ContactListModel::canFetchMore(const QModelIndex& parent) const
-{
-    return !parent.isValid() && m_hasMore && m_source;
-}
-
-void ContactListModel::fetchMore(const QModelIndex& parent)
-{
-    if (!canFetchMore(parent))
-        return;
-    const ContactPage page = m_source(m_next);
-    if (page.rows.isEmpty()) {
-        m_hasMore = false;
-        return;
-    }
-    const int first = int(m_rows.size());
-    beginInsertRows({}, first, first + int(page.rows.size()) - 1);
-    appendPage(page);
-    endInsertRows();
-}
-
-void ContactListModel::fetchAll()
-{
-    while (canFetchMore({}))
-        fetchMore({});
+    m_hasMore = page.hasMore && !page.rows.isEmpty();
+    return !page.rows.isEmpty();
 }
 
 int ContactListModel::rowOfKey(const QString& key)
 {
     if (key.isEmpty())
         return -1;
-    for (int start = 0;;) {
-        for (int r = start; r < m_rows.size(); ++r)
-            if (m_rows.at(r).record.code == key)
-                return r;
-        if (!canFetchMore({}))
-            return -1;
-        start = int(m_rows.size());
-        fetchMore({});
-    }
+    for (int r = 0; ensureLoaded(r); ++r)
+        if (m_rows.at(r).record.code == key)
+            return r;
+    return -1;
+}
+
+const ContactListModel::Row* ContactListModel::rowAt(int row) const
+{
+    // A row the window asks about before the view showed it (Ctrl+End, a selection by key).
+    if (row < 0 || !const_cast<ContactListModel*>(this)->ensureLoaded(row))
+        return nullptr;
+    return &m_rows.at(row);
 }
 
 QString ContactListModel::key(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).record.code : QString();
+    const Row* listed = rowAt(row);
+    return listed ? listed->record.code : QString();
 }
 
 const ContactRecord* ContactListModel::record(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? &m_rows.at(row).record : nullptr;
+    const Row* listed = rowAt(row);
+    return listed ? &listed->record : nullptr;
 }
 
 bool ContactListModel::isGroupRow(int row) const
@@ -96,7 +101,8 @@ bool ContactListModel::isGroupRow(int row) const
 
 QString ContactListModel::rowNumberText(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? cellText(m_rows.at(row), kRowNumberColumn) : QString();
+    const Row* listed = rowAt(row);
+    return listed ? cellText(*listed, kRowNumberColumn) : QString();
 }
 
 QStringList ContactListModel::keysInOrder()
@@ -119,7 +125,7 @@ QStringList ContactListModel::tickedKeys() const
 
 bool ContactListModel::moveRecord(int from, int to)
 {
-    if (from < 0 || to < 0 || from >= m_rows.size() || to >= m_rows.size() || from == to)
+    if (from < 0 || to < 0 || !ensureLoaded(qMax(from, to)) || from == to)
         return false;
     if (!beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
         return false;
@@ -149,13 +155,6 @@ void ContactListModel::setCurrentRow(int row)
                          {Qt::BackgroundRole, Qt::ForegroundRole});
 }
 
-int ContactListModel::rowCount(const QModelIndex& parent) const
-{
-    if (parent.isValid())
-        return 0;
-    return m_rows.isEmpty() ? 1 : int(m_rows.size());
-}
-
 int ContactListModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_headers.size());
@@ -178,7 +177,8 @@ QVariant ContactListModel::data(const QModelIndex& index, int role) const
         return {};
     const int r = index.row();
     const int c = index.column();
-    const bool listed = r < m_rows.size();
+    // Reading the page of a row the view shows for the first time.
+    const bool listed = const_cast<ContactListModel*>(this)->ensureLoaded(r);
     switch (role) {
     case Qt::DisplayRole:
         return listed ? cellText(m_rows.at(r), c) : QString();
@@ -195,9 +195,7 @@ QVariant ContactListModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (r == m_currentRow)
             return QBrush(QGuiApplication::palette().color(QPalette::Highlight));
-        if (r % 2 == 0)
-            return QBrush(fromDelphiColor(colors::kBand));
-        return QBrush(QGuiApplication::palette().color(QPalette::Base));
+        return RowBandDelegate::rowBand(r);
     case Qt::ForegroundRole:
         if (r == m_currentRow)
             return QBrush(QGuiApplication::palette().color(QPalette::HighlightedText));

@@ -2,19 +2,21 @@
 
 #include "addressbook/contact_record.h"
 #include "addressbook/contact_table.h"
+#include "shell/ui/paged_table_model.h"
 
-#include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QList>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 
 namespace parvel {
 
 // The grid of the contact list and picker windows: column 0 the row number ("->" after it for
-// groups), columns 1-16 the fields, 17 "拼音码" and, in the list window, 18 the move tick. Rows
-// come a page at a time from a page source, so a large group or search fills as the user
-// scrolls. An empty listing shows one empty row without a key.
-class ContactListModel : public QAbstractTableModel
+// groups), columns 1-16 the fields, 17 "拼音码" and, in the list window, 18 the move tick. The
+// listing's length is counted first; rows come a page at a time from a page source as the view
+// shows them. An empty listing shows one empty row without a key.
+class ContactListModel : public PagedTableModel
 {
     Q_OBJECT
 
@@ -25,18 +27,25 @@ public:
     static constexpr int kPinyinColumn = 17;
     static constexpr int kMoveColumn = 18;
 
+    // The row number and the name stay in view when the grid scrolls sideways.
+    static constexpr int kFrozenColumns = 2;
+    static constexpr int kMobileColumn = 9;
+    static constexpr int kPhoneColumn = 10;
+
     ContactListModel(const ContactTable& table, bool withMoveTicks, QObject* parent = nullptr);
 
-    // Empties the grid and lists the first page of `source`.
-    void load(PageSource source);
-    void fetchAll();
+    // The grid's column widths until the user changes them; the mobile and phone columns show
+    // an 11-digit number whole in the grid's font.
+    static QVector<int> designWidths(const QFontMetrics& metrics, bool withMoveTicks);
+
+    // Empties the grid and lists `source`, which holds `total` rows (its count).
+    void load(PageSource source, int total);
     // Row of the record with this key, fetching further pages as needed; -1 when not listed.
     int rowOfKey(const QString& key);
 
     // Data columns 16 and 17 right-aligned (the recipient picker).
     void setRightAlignTail(bool on) { m_rightAlignTail = on; }
 
-    int recordCount() const { return int(m_rows.size()); }
     QString key(int row) const;
     const ContactRecord* record(int row) const;
     bool isGroupRow(int row) const;
@@ -52,14 +61,16 @@ public:
     void renumber();
     void setCurrentRow(int row);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
+
+protected:
+    int loadedRowCount() const override { return int(m_rows.size()); }
+    bool readNextPage() override;
+    void clearRows() override;
 
 private:
     struct Row
@@ -69,7 +80,7 @@ private:
         bool ticked = false;
     };
     QString cellText(const Row& row, int column) const;
-    void appendPage(const ContactPage& page);
+    const Row* rowAt(int row) const;
 
     const ContactTable& m_table;
     QStringList m_headers;
@@ -77,7 +88,7 @@ private:
     bool m_rightAlignTail = false;
     PageSource m_source;
     ContactCursor m_next;
-    bool m_hasMore = false;
+    bool m_hasMore = true;
     QList<Row> m_rows;
     int m_currentRow = -1;
 };

@@ -1,18 +1,20 @@
 #include "addressbook/ui/contact_list_window.h"
 
 #include "addressbook/contact_codes.h"
+#include "addressbook/ui/contact_browser.h"
 #include "addressbook/ui/contact_editor.h"
 #include "addressbook/ui/contact_list_model.h"
 #include "addressbook/ui/move_dialog.h"
-#include "admin/permission_string.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
+#include "shell/permission_string.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/column_header_menu.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/row_drag_reorder.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
 
@@ -34,7 +36,6 @@
 namespace parvel {
 namespace {
 
-const QString kAsterisk = QStringLiteral("Asterisk");
 const QString kRights = QStringLiteral("单位信息");
 const QString kModule = QStringLiteral("基本");
 constexpr int kSplitterSlot = 0;
@@ -52,18 +53,6 @@ LayoutStore layoutStore(AppContext& context)
     return LayoutStore(context.data()->config());
 }
 
-QVector<int> designWidths()
-{
-    QVector<int> widths(19, 80);
-    widths[0] = 50;
-    widths[1] = 90;
-    widths[8] = 200;
-    widths[16] = 120;
-    widths[17] = 60;
-    widths[18] = 40;
-    return widths;
-}
-
 } // namespace
 
 QString ContactListWindow::windowClassOf(ContactKind kind)
@@ -74,7 +63,7 @@ QString ContactListWindow::windowClassOf(ContactKind kind)
 ContactListWindow::ContactListWindow(ContactKind kind, AppContext& context, MainWindow* frame)
     : ChildWindow(windowClassOf(kind), ContactTable::of(kind).title(), context, frame),
       m_store(mainDb(context), kind), m_tree(mainDb(context), kind, context.currentUserCode()),
-      m_currentGroup(contact_codes::kRootGroup)
+      m_browser(new ContactBrowser(m_store, true, this))
 {
     buildControls();
     enableEnterMovesFocus();
@@ -112,18 +101,16 @@ void ContactListWindow::buildControls()
     m_treeView = new QTreeWidget(this);
     m_treeView->setObjectName(QStringLiteral("TreeView1"));
     m_treeView->setHeaderHidden(true);
-    m_model = new ContactListModel(table(), true, this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("StringGrid1"));
-    m_grid->setModel(m_model);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->viewport()->installEventFilter(this);
-    m_grid->installEventFilter(this);
+    m_grid = m_browser->grid();
+    m_model = m_browser->model();
+    new RowDragReorder(
+        m_grid, [this](int row) { return !m_model->key(row).isEmpty(); }, [](int) { return true; },
+        [this](int from, int to) {
+            if (!m_model->moveRecord(from, to))
+                return false;
+            selectRow(to);
+            return true;
+        });
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("Left_Panel"));
     m_splitter->setHandleWidth(5);
@@ -162,9 +149,9 @@ void ContactListWindow::buildControls()
     m_columnMenu = new ColumnHeaderMenu(m_grid, layoutStore(context()), layoutKey());
 
     connect(m_treeView, &QTreeWidget::itemClicked, this, &ContactListWindow::treeClicked);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &ContactListWindow::rowClick);
-    connect(m_grid, &QTableView::doubleClicked, this, &ContactListWindow::gridActivated);
+    connect(m_browser, &ContactBrowser::rowChanged, this, &ContactListWindow::rowClick);
+    connect(m_browser, &ContactBrowser::activated, this, &ContactListWindow::gridActivated);
+    connect(m_browser, &ContactBrowser::listed, this, &ContactListWindow::showGroupPath);
     connect(m_add, &QPushButton::clicked, this, &ContactListWindow::add);
     connect(m_copyAdd, &QPushButton::clicked, this, &ContactListWindow::copyAdd);
     connect(m_change, &QPushButton::clicked, this, &ContactListWindow::change);
@@ -206,10 +193,9 @@ void ContactListWindow::restoreLayout()
     m_splitter->setSizes({treeWidth, 800});
     const int item = row.slotInt(kSearchFieldSlot, 0);
     m_searchField->setCurrentIndex(item >= 0 && item < m_searchField->count() ? item : 0);
-    restoreColumnWidths(m_grid, row, designWidths());
+    m_browser->restoreColumnWidths(row);
     m_columnMenu->rebuild();
-    m_currentGroup = m_store.startGroup(row.b1());
-    listGroup(m_currentGroup, row.b1());
+    listGroup(m_store.startGroup(row.b1()), row.b1());
 }
 
 void ContactListWindow::storeLayout()
@@ -267,24 +253,24 @@ void ContactListWindow::placeButtons()
     m_print->move(m_quit->x() - 1 - m_print->width(), y);
 }
 
+QString ContactListWindow::currentGroup() const
+{
+    return m_browser->currentGroup();
+}
+
 QString ContactListWindow::currentKey() const
 {
-    return m_model->key(currentRow());
+    return m_browser->currentKey();
 }
 
 int ContactListWindow::currentRow() const
 {
-    const QModelIndex index = m_grid->currentIndex();
-    return index.isValid() ? index.row() : -1;
+    return m_browser->currentRow();
 }
 
 void ContactListWindow::selectRow(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
-        return;
-    const int column = qMax(0, m_grid->currentIndex().column());
-    m_grid->setCurrentIndex(m_model->index(row, column));
-    rowClick();
+    m_browser->selectRow(row);
 }
 
 QStringList ContactListWindow::tickedKeys() const
@@ -294,36 +280,28 @@ QStringList ContactListWindow::tickedKeys() const
 
 void ContactListWindow::loadContactList()
 {
-    listGroup(m_currentGroup, currentKey());
+    listGroup(currentGroup(), currentKey());
 }
 
 void ContactListWindow::showSaved(const QString& group, const QString& code)
 {
-    m_currentGroup = group;
     listGroup(group, code);
 }
 
 void ContactListWindow::listGroup(const QString& group, const QString& select)
 {
     QProgressBar* progress = frame() ? frame()->progressBar() : nullptr;
-    const ContactStore& store = m_store;
-    m_model->load([&store, group](const ContactCursor& after) { return store.membersPage(group, after); });
+    m_browser->listGroup(group, select);
     if (progress) {
-        progress->setMaximum(qMax(1, m_model->recordCount()));
+        progress->setMaximum(qMax(1, m_model->listedCount()));
         progress->setValue(0);
     }
-    showGroupPath();
-    int row = m_model->rowOfKey(select);
-    if (row >= 0)
-        m_grid->setFocus();
-    m_grid->setCurrentIndex(m_model->index(qMax(row, 0), qMax(0, m_grid->currentIndex().column())));
-    rowClick();
 }
 
 void ContactListWindow::showGroupPath()
 {
-    m_path->setText(m_currentGroup.isEmpty() ? QString()
-                                             : ContactStore::pathText(m_store.groupPath(m_currentGroup)));
+    m_path->setText(currentGroup().isEmpty() ? QString()
+                                             : ContactStore::pathText(m_store.groupPath(currentGroup())));
 }
 
 void ContactListWindow::buildGroupTree()
@@ -340,7 +318,7 @@ void ContactListWindow::buildGroupTree()
         items << item;
     }
     m_treeView->expandAll();
-    selectTreeNode(m_currentGroup);
+    selectTreeNode(currentGroup());
 }
 
 void ContactListWindow::selectTreeNode(const QString& group)
@@ -361,24 +339,20 @@ void ContactListWindow::treeClicked(QTreeWidgetItem* item)
     const int node = item->data(0, kNodeRole).toInt();
     if (node < 0 || node >= m_groups.size())
         return;
-    m_currentGroup = m_groups.node(node).code;
-    listGroup(m_currentGroup);
+    listGroup(m_groups.node(node).code);
 }
 
 void ContactListWindow::rowClick()
 {
     const int row = currentRow();
-    m_model->setCurrentRow(row);
     if (m_model->rowNumberText(row).isEmpty())
         return;
-    m_quit->setText(m_currentGroup == contact_codes::kRootGroup || m_currentGroup.isEmpty()
-                        ? QStringLiteral("退 出(Q)")
-                        : QStringLiteral("返 回(Q)"));
+    m_quit->setText(m_browser->atTop() ? QStringLiteral("退 出(Q)") : QStringLiteral("返 回(Q)"));
     const bool group = m_model->isGroupRow(row);
     m_open->setVisible(group);
     m_classify->setVisible(!group);
     const ContactRecord* record = m_model->record(row);
-    selectTreeNode(m_currentGroup.isEmpty() && record ? record->group : m_currentGroup);
+    selectTreeNode(currentGroup().isEmpty() && record ? record->group : currentGroup());
 }
 
 void ContactListWindow::gridActivated()
@@ -394,24 +368,18 @@ void ContactListWindow::search()
     const QString text = m_searchText->text();
     if (text.isEmpty())
         return;
-    const int item = m_searchField->currentIndex();
-    const ContactStore& store = m_store;
-    m_model->load([&store, item, text](const ContactCursor& after) { return store.search(item, text, after); });
-    m_currentGroup.clear();
-    showGroupPath();
-    m_grid->setCurrentIndex(m_model->index(0, qMax(0, m_grid->currentIndex().column())));
-    rowClick();
+    m_browser->search(m_searchField->currentIndex(), text);
     m_searched = true;
     applyRights();
 }
 
-void ContactListWindow::openEditor(const QString& action)
+void ContactListWindow::openEditor(const ContactEditMode& mode)
 {
-    if (action == QLatin1String("XG") && currentKey().isEmpty())
+    if (mode.action == ContactAction::Change && currentKey().isEmpty())
         return;
     rowClick();
-    context().setOpenedFrom(openerCode() + QLatin1Char('_') + action);
-    ContactEditor editor(table().kind(), context(), this, this);
+    context().setOpenedFrom(mode.logCode(table()));
+    ContactEditor editor(table().kind(), mode, context(), this, this);
     editor.exec();
 }
 
@@ -420,7 +388,7 @@ void ContactListWindow::change()
     const ContactRecord* record = m_model->record(currentRow());
     if (!record || record->isPseudoGroup)
         return;
-    openEditor(QStringLiteral("XG"));
+    openEditor({ContactAction::Change});
 }
 
 void ContactListWindow::classify()
@@ -429,10 +397,10 @@ void ContactListWindow::classify()
     if (!record || record->isPseudoGroup)
         return;
     if (!contact_codes::canClassify(record->code)) {
-        showTip(kAsterisk, ContactTree::depthLimitMessage());
+        showTip(TipKind::Asterisk, ContactTree::depthLimitMessage());
         return;
     }
-    openEditor(QStringLiteral("FL"));
+    openEditor({ContactAction::Classify});
     buildGroupTree();
 }
 
@@ -441,7 +409,6 @@ void ContactListWindow::openGroup()
     const QString key = currentKey();
     if (key.isEmpty())
         return;
-    m_currentGroup = key;
     listGroup(key);
 }
 
@@ -451,26 +418,26 @@ void ContactListWindow::quitOrBack()
         close();
         return;
     }
-    const QString shown = m_currentGroup;
-    m_currentGroup = m_store.parentGroup(shown);
+    const QString shown = currentGroup();
     m_grid->setFocus();
-    listGroup(m_currentGroup, shown);
+    listGroup(m_store.parentGroup(shown), shown);
 }
 
 void ContactListWindow::removeCurrent()
 {
     const QString key = currentKey();
-    if (key.isEmpty() || !showTip(QStringLiteral("Question"), QStringLiteral("数据删除后不能恢复，请确认删除")))
+    if (key.isEmpty() || !showTip(TipKind::Question, QStringLiteral("数据删除后不能恢复，请确认删除")))
         return;
     const int row = currentRow();
     const ContactChange result = m_tree.remove(key);
     if (result.status == ContactChange::Status::Refused) {
-        showTip(kAsterisk, result.message);
+        showTip(TipKind::Asterisk, result.message);
         return;
     }
+    QString group = currentGroup();
     QString select;
     if (result.done() && !result.emptiedGroups.isEmpty()) {
-        m_currentGroup = result.group;
+        group = result.group;
         select = result.emptiedGroups.first();
         buildGroupTree();
     } else {
@@ -482,7 +449,7 @@ void ContactListWindow::removeCurrent()
         search();
         return;
     }
-    listGroup(m_currentGroup, select);
+    listGroup(group, select);
 }
 
 void ContactListWindow::saveOrder()
@@ -490,27 +457,31 @@ void ContactListWindow::saveOrder()
     const QString keep = currentKey();
     const ContactChange result = m_tree.saveOrder(m_model->keysInOrder());
     if (!result.done()) {
-        showTip(kAsterisk, result.message.isEmpty() ? ContactTree::saveFailedMessage() : result.message);
+        showTip(TipKind::Asterisk,
+                result.message.isEmpty() ? ContactTree::saveFailedMessage() : result.message);
         return;
     }
     m_model->renumber();
     selectRow(m_model->rowOfKey(keep));
-    showTip(kAsterisk, QStringLiteral("保存排序成功"));
+    showTip(TipKind::Asterisk, QStringLiteral("保存排序成功"));
 }
 
 void ContactListWindow::moveTicked()
 {
     if (columnWidth(m_grid, ContactListModel::kMoveColumn) < 1) {
-        showTip(kAsterisk, QStringLiteral("请您先显示[搬迁钩选]列"));
+        showTip(TipKind::Asterisk, QStringLiteral("请您先显示[搬迁钩选]列"));
         return;
     }
     if (!m_model->anyRowTicked()) {
-        showTip(kAsterisk, QStringLiteral("请您先选择[搬迁钩选]列要搬迁的信息"));
+        showTip(TipKind::Asterisk, QStringLiteral("请您先选择[搬迁钩选]列要搬迁的信息"));
         return;
     }
     context().setOpenedFrom(openerCode());
     {
-        MoveDialog dialog(*this, context(), this);
+        MoveDialog dialog(
+            {table().kind(), m_groups, tickedKeys(), frame() ? frame()->progressBar() : nullptr}, context(),
+            this);
+        connect(&dialog, &MoveDialog::moved, this, &ContactListWindow::loadContactList);
         dialog.exec();
     }
     leaveEmptiedGroup();
@@ -518,35 +489,12 @@ void ContactListWindow::moveTicked()
 
 void ContactListWindow::leaveEmptiedGroup()
 {
-    if (m_currentGroup.isEmpty() || contact_codes::isRoot(m_currentGroup) || m_store.hasMembers(m_currentGroup))
+    const QString emptied = currentGroup();
+    if (emptied.isEmpty() || contact_codes::isRoot(emptied) || m_store.hasMembers(emptied))
         return;
-    const QString emptied = m_currentGroup;
-    m_currentGroup = m_store.parentGroup(emptied);
+    const QString parent = m_store.parentGroup(emptied);
+    listGroup(parent, emptied);
     buildGroupTree();
-    listGroup(m_currentGroup, emptied);
-}
-
-bool ContactListWindow::dragRow(QEvent* event)
-{
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const QModelIndex index = m_grid->indexAt(mouse->position().toPoint());
-    if (event->type() == QEvent::MouseButtonPress) {
-        m_dragFrom = mouse->button() == Qt::LeftButton && index.isValid() &&
-                             index.column() == ContactListModel::kRowNumberColumn &&
-                             !m_model->key(index.row()).isEmpty()
-                         ? index.row()
-                         : -1;
-        return false;
-    }
-    if (event->type() == QEvent::MouseButtonRelease && m_dragFrom >= 0) {
-        const int from = m_dragFrom;
-        m_dragFrom = -1;
-        if (index.isValid() && index.row() != from && m_model->moveRecord(from, index.row())) {
-            selectRow(index.row());
-            return true;
-        }
-    }
-    return false;
 }
 
 bool ContactListWindow::eventFilter(QObject* watched, QEvent* event)
@@ -563,16 +511,6 @@ bool ContactListWindow::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         return true;
     }
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            gridActivated();
-            return true;
-        }
-    }
-    if (watched == m_grid->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
-        return dragRow(event);
     return ChildWindow::eventFilter(watched, event);
 }
 

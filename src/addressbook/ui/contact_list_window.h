@@ -18,6 +18,7 @@ namespace parvel {
 
 class ButtonPanel;
 class ColumnHeaderMenu;
+class ContactBrowser;
 class ContactListModel;
 class HoverButton;
 
@@ -36,7 +37,7 @@ public:
 
     const ContactTable& table() const { return m_store.table(); }
     // ContactListHost
-    QString currentGroup() const override { return m_currentGroup; }
+    QString currentGroup() const override;
     QString currentKey() const override;
     void showSaved(const QString& group, const QString& code) override;
 
@@ -69,9 +70,9 @@ private:
     void search();
     void treeClicked(QTreeWidgetItem* item);
     void gridActivated();
-    void openEditor(const QString& action);
-    void add() { openEditor(QStringLiteral("XZ")); }
-    void copyAdd() { openEditor(QStringLiteral("XZ__")); }
+    void openEditor(const ContactEditMode& mode);
+    void add() { openEditor({ContactAction::Add}); }
+    void copyAdd() { openEditor({ContactAction::Add, true}); }
     void change();
     void classify();
     void openGroup();
@@ -80,18 +81,15 @@ private:
     void saveOrder();
     void moveTicked();
     void trigger(HoverButton* button);
-    bool dragRow(QEvent* event);
 
     ContactStore m_store;
     ContactTree m_tree;
     ContactGroupTree m_groups;
-    QString m_currentGroup;
     bool m_searched = false;
     bool m_canAdd = false;
     bool m_canChange = false;
     bool m_canDelete = false;
     bool m_canMove = false;
-    int m_dragFrom = -1;
 
     QComboBox* m_searchField = nullptr;
     QLineEdit* m_searchText = nullptr;
@@ -101,6 +99,7 @@ private:
     HoverButton* m_orderButton = nullptr;
     QSplitter* m_splitter = nullptr;
     QTreeWidget* m_treeView = nullptr;
+    ContactBrowser* m_browser = nullptr;
     QTableView* m_grid = nullptr;
     ContactListModel* m_model = nullptr;
     ColumnHeaderMenu* m_columnMenu = nullptr;

@@ -1,21 +1,21 @@
 #include "addressbook/ui/contact_picker.h"
 
 #include "addressbook/contact_codes.h"
+#include "addressbook/ui/contact_browser.h"
 #include "addressbook/ui/contact_editor.h"
 #include "addressbook/ui/contact_list_model.h"
-#include "admin/permission_string.h"
-#include "admin/ui/user_rights_window.h"
-#include "admin/ui/window_title_label.h"
 #include "common/gbk.h"
 #include "common/screen_metrics.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
+#include "shell/permission_string.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/column_header_menu.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,35 +36,11 @@ namespace {
 constexpr int kSearchFieldSlot = 41;
 constexpr int kSearchItems = 17;
 
-QVector<int> designWidths()
-{
-    QVector<int> widths(18, 80);
-    widths[0] = 50;
-    widths[1] = 90;
-    widths[8] = 200;
-    widths[16] = 120;
-    widths[17] = 60;
-    return widths;
-}
-
-// The rights window is a modal dialog: it is the picker's parent, or one of the top windows.
-UserRightsWindow* findRightsWindow(QWidget* from)
-{
-    for (QWidget* w = from; w; w = w->parentWidget())
-        if (auto* window = qobject_cast<UserRightsWindow*>(w))
-            return window;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Fyhqx") && w->isVisible())
-            if (auto* window = qobject_cast<UserRightsWindow*>(w))
-                return window;
-    return nullptr;
-}
-
 } // namespace
 
 ContactPicker::ContactPicker(ContactKind kind, AppContext& context, QWidget* parent)
     : QDialog(parent), m_store(context.data()->main(), kind), m_context(context),
-      m_opener(context.openedFrom()), m_currentGroup(contact_codes::kRootGroup)
+      m_browser(new ContactBrowser(m_store, false, this))
 {
     setObjectName(kind == ContactKind::Recipient ? QStringLiteral("FdwxxSL") : QStringLiteral("FzyxxSL"));
     setWindowTitle(m_store.table().pickerTitle());
@@ -115,18 +91,8 @@ void ContactPicker::buildControls()
         m_pathButtons << button;
     }
 
-    m_model = new ContactListModel(m_store.table(), false, this);
-    m_model->setRightAlignTail(m_store.table().kind() == ContactKind::Recipient);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("StringGrid1"));
-    m_grid->setModel(m_model);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->installEventFilter(this);
+    m_grid = m_browser->grid();
+    m_model = m_browser->model();
 
     auto* panel = new ButtonPanel(this);
     m_choose = panel->addButton(QStringLiteral("XZ"), QStringLiteral("选 中(S)"));
@@ -136,6 +102,8 @@ void ContactPicker::buildControls()
     for (HoverButton* button : {m_choose, m_open, m_add, m_quit})
         button->setAutoDefault(false);
     m_open->hide();
+    // 退 出(Q) stands where the second of a pair of right-hand buttons would.
+    panel->placeAtRight({m_quit}, ButtonPanel::kRightButtonsInset - 72);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(m_searchField);
@@ -150,8 +118,9 @@ void ContactPicker::buildControls()
     layout->addWidget(panel);
 
     m_columnMenu = new ColumnHeaderMenu(m_grid, LayoutStore(m_context.data()->config()), layoutKey());
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &ContactPicker::rowClick);
-    connect(m_grid, &QTableView::doubleClicked, this, &ContactPicker::gridActivated);
+    connect(m_browser, &ContactBrowser::rowChanged, this, &ContactPicker::rowClick);
+    connect(m_browser, &ContactBrowser::activated, this, &ContactPicker::gridActivated);
+    connect(m_browser, &ContactBrowser::listed, this, &ContactPicker::showPickerPath);
     connect(m_choose, &QPushButton::clicked, this, &ContactPicker::choose);
     connect(m_open, &QPushButton::clicked, this, &ContactPicker::openGroup);
     connect(m_add, &QPushButton::clicked, this, &ContactPicker::add);
@@ -185,12 +154,11 @@ void ContactPicker::restoreLayout()
         height = clampToMainHeight(height, main->height());
     }
     resize(width, height);
-    restoreColumnWidths(m_grid, row, designWidths());
+    m_browser->restoreColumnWidths(row);
     m_columnMenu->rebuild();
     const int item = row.slotInt(kSearchFieldSlot, 0);
     m_searchField->setCurrentIndex(item >= 0 && item < m_searchField->count() ? item : 0);
-    m_currentGroup = m_store.startGroup(row.b1());
-    listGroup(m_currentGroup, row.b1());
+    m_browser->listGroup(m_store.startGroup(row.b1()), row.b1());
 }
 
 void ContactPicker::resizeEvent(QResizeEvent* event)
@@ -202,54 +170,41 @@ void ContactPicker::resizeEvent(QResizeEvent* event)
 void ContactPicker::placeButtons()
 {
     QWidget* panel = m_choose->parentWidget();
-    const int y = (panel->height() - m_choose->height()) / 2;
+    const int y = ButtonPanel::kButtonTop;
     m_choose->move(m_grid->x(), y);
     m_open->move(m_choose->pos());
     m_add->move(m_choose->x() + m_choose->width() + 1, y);
-    m_quit->move(panel->width() - scaleToScreen(91), y);
+}
+
+QString ContactPicker::currentGroup() const
+{
+    return m_browser->currentGroup();
 }
 
 QString ContactPicker::currentKey() const
 {
-    return m_model->key(currentRow());
+    return m_browser->currentKey();
 }
 
 int ContactPicker::currentRow() const
 {
-    const QModelIndex index = m_grid->currentIndex();
-    return index.isValid() ? index.row() : -1;
+    return m_browser->currentRow();
 }
 
 void ContactPicker::selectRow(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
-        return;
-    m_grid->setCurrentIndex(m_model->index(row, qMax(0, m_grid->currentIndex().column())));
-    rowClick();
+    m_browser->selectRow(row);
 }
 
 void ContactPicker::showSaved(const QString& group, const QString& code)
 {
-    m_currentGroup = group;
-    listGroup(group, code);
-}
-
-void ContactPicker::listGroup(const QString& group, const QString& select)
-{
-    const ContactStore& store = m_store;
-    m_model->load([&store, group](const ContactCursor& after) { return store.membersPage(group, after); });
-    showPickerPath();
-    const int row = m_model->rowOfKey(select);
-    if (row >= 0)
-        m_grid->setFocus();
-    m_grid->setCurrentIndex(m_model->index(qMax(row, 0), qMax(0, m_grid->currentIndex().column())));
-    rowClick();
+    m_browser->listGroup(group, code);
 }
 
 void ContactPicker::showPickerPath()
 {
     const QList<GroupPathSegment> path =
-        m_currentGroup.isEmpty() ? QList<GroupPathSegment>{} : m_store.groupPath(m_currentGroup);
+        currentGroup().isEmpty() ? QList<GroupPathSegment>{} : m_store.groupPath(currentGroup());
     m_path->setText(ContactStore::pathText(path));
     const QFontMetrics metrics(m_path->font());
     int x = 0;
@@ -274,19 +229,15 @@ void ContactPicker::jumpToPathLevel(int level)
     const QString code = m_pathButtons.value(level - 1)->property("code").toString();
     if (code.isEmpty() || m_searched)
         return;
-    m_currentGroup = code;
-    listGroup(code);
+    m_browser->listGroup(code);
 }
 
 void ContactPicker::rowClick()
 {
     const int row = currentRow();
-    m_model->setCurrentRow(row);
     if (m_model->rowNumberText(row).isEmpty())
         return;
-    m_quit->setText(m_currentGroup == contact_codes::kRootGroup || m_currentGroup.isEmpty()
-                        ? QStringLiteral("退 出(Q)")
-                        : QStringLiteral("返 回(Q)"));
+    m_quit->setText(m_browser->atTop() ? QStringLiteral("退 出(Q)") : QStringLiteral("返 回(Q)"));
     const bool group = m_model->isGroupRow(row);
     m_open->setVisible(group);
     m_choose->setVisible(!group);
@@ -304,11 +255,7 @@ void ContactPicker::gridActivated()
 
 void ContactPicker::openGroup()
 {
-    const QString key = currentKey();
-    if (key.isEmpty())
-        return;
-    m_currentGroup = key;
-    listGroup(key);
+    m_browser->openCurrentGroup();
 }
 
 void ContactPicker::quitOrBack()
@@ -317,9 +264,7 @@ void ContactPicker::quitOrBack()
         reject();
         return;
     }
-    const QString shown = m_currentGroup;
-    m_currentGroup = m_store.parentGroup(shown);
-    listGroup(m_currentGroup, shown);
+    m_browser->goBack();
 }
 
 void ContactPicker::add()
@@ -328,9 +273,10 @@ void ContactPicker::add()
         return;
     const QString kept = m_context.openedFrom();
     rowClick();
-    m_context.setOpenedFrom(m_store.table().prefix() + QStringLiteral("SL_XZ"));
+    const ContactEditMode mode{ContactAction::Add, false, true};
+    m_context.setOpenedFrom(mode.logCode(m_store.table()));
     {
-        ContactEditor editor(m_store.table().kind(), m_context, this, this);
+        ContactEditor editor(m_store.table().kind(), mode, m_context, this, this);
         editor.exec();
     }
     m_context.setOpenedFrom(kept);
@@ -341,13 +287,7 @@ void ContactPicker::search()
     const QString text = m_searchText->text();
     if (text.isEmpty())
         return;
-    const int item = m_searchField->currentIndex();
-    const ContactStore& store = m_store;
-    m_model->load([&store, item, text](const ContactCursor& after) { return store.search(item, text, after); });
-    m_currentGroup.clear();
-    showPickerPath();
-    m_grid->setCurrentIndex(m_model->index(0, qMax(0, m_grid->currentIndex().column())));
-    rowClick();
+    m_browser->search(m_searchField->currentIndex(), text);
     m_searched = true;
     m_add->setEnabled(false);
     m_open->setEnabled(false);
@@ -356,17 +296,8 @@ void ContactPicker::search()
 
 void ContactPicker::choose()
 {
-    handOver(currentKey());
+    m_chosenCode = currentKey();
     accept();
-}
-
-void ContactPicker::handOver(const QString& code)
-{
-    // The waybill entry window and the log viewer take their choice once they exist.
-    if (m_opener == QLatin1String("YHQX") && m_store.table().kind() == ContactKind::Sender) {
-        if (UserRightsWindow* rights = findRightsWindow(parentWidget()))
-            rights->addLoginUser(QStringLiteral("ZY"), code);
-    }
 }
 
 bool ContactPicker::eventFilter(QObject* watched, QEvent* event)
@@ -374,13 +305,6 @@ bool ContactPicker::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_searchText && event->type() == QEvent::KeyRelease &&
         !static_cast<QKeyEvent*>(event)->isAutoRepeat())
         search();
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            gridActivated();
-            return true;
-        }
-    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -16,11 +16,12 @@ namespace parvel {
 
 class AppContext;
 class ColumnHeaderMenu;
+class ContactBrowser;
 class ContactListModel;
 class HoverButton;
 
-// "收件人选择" (FdwxxSL) / "职员选择" (FzyxxSL): walks the address book, searches, adds, and
-// hands the chosen contact to the window that opened it (OpenedFrom when the picker is built).
+// "收件人选择" (FdwxxSL) / "职员选择" (FzyxxSL): walks the address book, searches and adds. The
+// caller runs exec(); when it ends accepted, chosenCode() is the contact chosen with "选 中(S)".
 class ContactPicker : public QDialog, public ContactListHost
 {
     Q_OBJECT
@@ -32,9 +33,9 @@ public:
     ~ContactPicker() override;
 
     QString layoutKey() const;
-    QString opener() const { return m_opener; }
+    QString chosenCode() const { return m_chosenCode; }
     // ContactListHost
-    QString currentGroup() const override { return m_currentGroup; }
+    QString currentGroup() const override;
     QString currentKey() const override;
     void showSaved(const QString& group, const QString& code) override;
 
@@ -53,7 +54,6 @@ protected:
 private:
     void buildControls();
     void restoreLayout();
-    void listGroup(const QString& group, const QString& select = {});
     void showPickerPath();
     void jumpToPathLevel(int level);
     void rowClick();
@@ -62,13 +62,11 @@ private:
     void quitOrBack();
     void add();
     void search();
-    void handOver(const QString& code);
     void placeButtons();
 
     ContactStore m_store;
     AppContext& m_context;
-    QString m_opener;
-    QString m_currentGroup;
+    QString m_chosenCode;
     bool m_searched = false;
     bool m_closed = false;
     bool m_canAdd = false;
@@ -78,6 +76,7 @@ private:
     QLabel* m_pathLabel = nullptr;
     QLabel* m_path = nullptr;
     QList<QPushButton*> m_pathButtons;
+    ContactBrowser* m_browser = nullptr;
     QTableView* m_grid = nullptr;
     ContactListModel* m_model = nullptr;
     ColumnHeaderMenu* m_columnMenu = nullptr;

@@ -18,8 +18,6 @@
 namespace parvel {
 namespace {
 
-const QString kQuestion = QStringLiteral("Question");
-
 struct Column
 {
     QListWidget* list;
@@ -101,7 +99,7 @@ QString DistrictDialog::selected(QListWidget* list) const
 bool DistrictDialog::answer(const ListChange& change)
 {
     if (!change.done() && !change.message.isEmpty())
-        showTip(QStringLiteral("Asterisk"), change.message);
+        showTip(TipKind::Asterisk, change.message);
     return change.done();
 }
 
@@ -149,7 +147,7 @@ void DistrictDialog::deleteProvince()
     if (!hasSelection(m_provinces))
         return;
     const QString province = selected(m_provinces);
-    if (!showTip(kQuestion, DistrictStore::deleteProvinceQuestion(province)))
+    if (!showTip(TipKind::Question, DistrictStore::deleteProvinceQuestion(province)))
         return;
     answer(m_store->deleteProvince(province));
     fillProvinces();
@@ -172,7 +170,7 @@ void DistrictDialog::deleteCity()
     if (!hasSelection(m_provinces) || !hasSelection(m_cities))
         return;
     const QString city = selected(m_cities);
-    if (!showTip(kQuestion, DistrictStore::deleteCityQuestion(city)))
+    if (!showTip(TipKind::Question, DistrictStore::deleteCityQuestion(city)))
         return;
     answer(m_store->deleteCity(selected(m_provinces), city));
     provinceClicked();
@@ -195,7 +193,7 @@ void DistrictDialog::deleteTown()
     if (!hasSelection(m_provinces) || !hasSelection(m_cities) || !hasSelection(m_towns))
         return;
     const QString town = selected(m_towns);
-    if (!showTip(kQuestion, DistrictStore::deleteTownQuestion(town)))
+    if (!showTip(TipKind::Question, DistrictStore::deleteTownQuestion(town)))
         return;
     answer(m_store->deleteTown(selected(m_provinces), selected(m_cities), town));
     cityClicked();

@@ -1,16 +1,14 @@
 #include "addressbook/ui/move_dialog.h"
 
 #include "addressbook/contact_tree.h"
-#include "addressbook/ui/contact_list_window.h"
-#include "admin/ui/window_title_label.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/hover_button.h"
-#include "shell/ui/main_window.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QProgressBar>
 #include <QShortcut>
@@ -25,8 +23,8 @@ constexpr int kNodeRole = Qt::UserRole + 1;
 
 } // namespace
 
-MoveDialog::MoveDialog(ContactListWindow& source, AppContext& context, QWidget* parent)
-    : QDialog(parent), m_source(source), m_context(context)
+MoveDialog::MoveDialog(MoveRequest request, AppContext& context, QWidget* parent)
+    : QDialog(parent), m_request(std::move(request)), m_context(context)
 {
     setObjectName(QStringLiteral("Fxxbq"));
     setWindowTitle(layoutKey());
@@ -39,6 +37,7 @@ MoveDialog::MoveDialog(ContactListWindow& source, AppContext& context, QWidget* 
     m_quit = panel->addButton(QStringLiteral("TC"), QStringLiteral("退出(Q)"));
     m_confirm->setAutoDefault(false);
     m_quit->setAutoDefault(false);
+    panel->placeAtRight({m_confirm, m_quit});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(title);
@@ -71,7 +70,7 @@ MoveDialog::~MoveDialog() = default;
 
 void MoveDialog::copyGroupTree()
 {
-    const ContactGroupTree& groups = m_source.groupTree();
+    const ContactGroupTree& groups = m_request.groups;
     QList<QTreeWidgetItem*> items;
     for (int n = 0; n < groups.size(); ++n) {
         const ContactGroupTree::Node& node = groups.node(n);
@@ -88,7 +87,7 @@ void MoveDialog::copyGroupTree()
 
 bool MoveDialog::selectGroup(const QString& code)
 {
-    const int node = m_source.groupTree().indexOf(code);
+    const int node = m_request.groups.indexOf(code);
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
         if ((*it)->data(0, kNodeRole).toInt() == node) {
             m_tree->setCurrentItem(*it);
@@ -100,37 +99,29 @@ bool MoveDialog::selectGroup(const QString& code)
 void MoveDialog::confirm()
 {
     QTreeWidgetItem* item = m_tree->currentItem();
-    const ContactGroupTree& groups = m_source.groupTree();
+    const ContactGroupTree& groups = m_request.groups;
     if (!item)
         return;
     const int node = item->data(0, kNodeRole).toInt();
     if (node < 0 || node >= groups.size())
         return;
-    const QStringList codes = m_source.tickedKeys();
-    QProgressBar* progress = m_source.frame() ? m_source.frame()->progressBar() : nullptr;
+    const QStringList& codes = m_request.codes;
+    QProgressBar* progress = m_request.progress;
     if (progress) {
         progress->setMaximum(qMax(1, int(codes.size())));
         progress->setValue(int(codes.size()));
     }
-    const ContactTree tree(m_context.data()->main(), m_source.table().kind(), m_context.currentUserCode());
+    const ContactTree tree(m_context.data()->main(), m_request.kind, m_context.currentUserCode());
     const ContactChange result = tree.move(codes, groups.node(node).code);
-    m_source.loadContactList();
+    emit moved();
     if (result.done())
-        showTip(QStringLiteral("Asterisk"), ContactTree::moveDoneMessage());
+        showTip(TipKind::Asterisk, ContactTree::moveDoneMessage());
     else
-        showTip(QStringLiteral("Asterisk"),
+        showTip(TipKind::Asterisk,
                 result.message.isEmpty() ? ContactTree::moveFailedMessage() : result.message);
     if (progress)
         progress->setValue(0);
     accept();
-}
-
-void MoveDialog::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    auto* panel = m_confirm->parentWidget();
-    m_confirm->move(panel->width() - scaleToScreen(163), (panel->height() - m_confirm->height()) / 2);
-    m_quit->move(m_confirm->x() + m_confirm->width() + 1, m_confirm->y());
 }
 
 void MoveDialog::done(int result)

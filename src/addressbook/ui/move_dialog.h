@@ -1,17 +1,31 @@
 #pragma once
 
-#include <QDialog>
+#include "addressbook/contact_group_tree.h"
+#include "addressbook/contact_table.h"
 
+#include <QDialog>
+#include <QStringList>
+
+class QProgressBar;
 class QTreeWidget;
 
 namespace parvel {
 
 class AppContext;
-class ContactListWindow;
 class HoverButton;
 
-// "信息搬迁" (Fxxbq): moves the rows ticked in a contact list window into the group chosen in a
-// copy of that window's group tree.
+// What "信息搬迁" moves: the rows ticked in a contact list (in list order), the groups they may
+// go to, and the progress bar that counts them (may be null).
+struct MoveRequest
+{
+    ContactKind kind = ContactKind::Recipient;
+    ContactGroupTree groups;
+    QStringList codes;
+    QProgressBar* progress = nullptr;
+};
+
+// "信息搬迁" (Fxxbq): moves the ticked rows into the group chosen in a copy of the list's group
+// tree. moved() tells the caller to list its rows again, before the result's message shows.
 class MoveDialog : public QDialog
 {
     Q_OBJECT
@@ -19,7 +33,7 @@ class MoveDialog : public QDialog
 public:
     static QString layoutKey() { return QStringLiteral("信息搬迁"); }
 
-    MoveDialog(ContactListWindow& source, AppContext& context, QWidget* parent);
+    MoveDialog(MoveRequest request, AppContext& context, QWidget* parent);
     ~MoveDialog() override;
 
     // Selects the tree node of this group code; false when the tree does not show it.
@@ -30,13 +44,13 @@ public:
 public slots:
     void done(int result) override;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
+signals:
+    void moved();
 
 private:
     void copyGroupTree();
 
-    ContactListWindow& m_source;
+    MoveRequest m_request;
     AppContext& m_context;
     bool m_closed = false;
     QTreeWidget* m_tree = nullptr;

@@ -1,14 +1,13 @@
 #include "addressbook/ui/reference_item_dialog.h"
 
 #include "addressbook/reference_list_store.h"
-#include "addressbook/ui/reference_list_window.h"
-#include "admin/ui/window_title_label.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -20,9 +19,9 @@
 
 namespace parvel {
 
-ReferenceItemDialog::ReferenceItemDialog(ReferenceListWindow& source, AppContext& context, QWidget* parent)
-    : QDialog(parent), m_source(source), m_context(context), m_mode(context.openedFrom()),
-      m_current(source.currentItem())
+ReferenceItemDialog::ReferenceItemDialog(EditMode mode, const QString& listName, const QString& current,
+                                         AppContext& context, QWidget* parent)
+    : QDialog(parent), m_listName(listName), m_context(context), m_mode(mode), m_current(current)
 {
     setObjectName(QStringLiteral("Fqtxxxz"));
     setWindowTitle(ReferenceListStore::billName());
@@ -52,10 +51,8 @@ ReferenceItemDialog::ReferenceItemDialog(ReferenceListWindow& source, AppContext
     body->addWidget(frame);
     layout->addLayout(body, 1);
     layout->addWidget(panel);
-    const int width = scaleToScreen(380);
-    resize(width, scaleToScreen(170));
-    m_save->move(width - scaleToScreen(163), 9);
-    m_quit->move(m_save->x() + m_save->width() + 1, 9);
+    resize(scaleToScreen(380), scaleToScreen(170));
+    panel->placeAtRight({m_save, m_quit});
 
     connect(m_save, &QPushButton::clicked, this, &ReferenceItemDialog::save);
     connect(m_text, &QLineEdit::returnPressed, this, &ReferenceItemDialog::save);
@@ -64,7 +61,7 @@ ReferenceItemDialog::ReferenceItemDialog(ReferenceListWindow& source, AppContext
             &ReferenceItemDialog::save);
     connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this), &QShortcut::activated, this,
             &QDialog::reject);
-    if (m_mode == ReferenceListStore::changeMode())
+    if (m_mode == EditMode::Change)
         m_text->setText(m_current);
     m_text->setFocus();
 }
@@ -72,19 +69,19 @@ ReferenceItemDialog::ReferenceItemDialog(ReferenceListWindow& source, AppContext
 void ReferenceItemDialog::save()
 {
     const ReferenceListStore store(m_context.data()->main(), m_context.currentUserCode());
-    const QString list = m_source.listName();
-    const bool changing = m_mode == ReferenceListStore::changeMode();
+    const QString& list = m_listName;
+    const bool changing = m_mode == EditMode::Change;
     const ListChange result =
         changing ? store.changeItem(list, m_current, m_text->text()) : store.addItem(list, m_text->text());
     if (result.status == ListChange::Status::Refused) {
-        showTip(QStringLiteral("Asterisk"), result.message);
+        showTip(TipKind::Asterisk, result.message);
         m_text->setFocus();
         return;
     }
     if (!result.done())
-        showTip(QStringLiteral("Asterisk"),
+        showTip(TipKind::Asterisk,
                 result.message.isEmpty() ? ReferenceListStore::saveFailedMessage() : result.message);
-    m_source.reload(result.done() ? m_text->text().trimmed() : m_current);
+    emit saved(result.done() ? m_text->text().trimmed() : m_current);
     if (changing) {
         accept();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/edit_mode.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -9,25 +11,28 @@ namespace parvel {
 
 class AppContext;
 class HoverButton;
-class ReferenceListWindow;
 
-// "其它资料" (Fqtxxxz): adds an item to the shown list ("QTXX_XZ") or changes the current one
-// ("QTXX_XG"); the mode is OpenedFrom when the dialog is built.
+// "其它资料" (Fqtxxxz): adds an item to a reference list or changes its item `current`. After
+// every save it signals the item the list shows as current next.
 class ReferenceItemDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    ReferenceItemDialog(ReferenceListWindow& source, AppContext& context, QWidget* parent);
+    ReferenceItemDialog(EditMode mode, const QString& listName, const QString& current, AppContext& context,
+                        QWidget* parent);
 
-    QString mode() const { return m_mode; }
+    EditMode mode() const { return m_mode; }
     // "确 定(S)" or Enter in the text.
     void save();
 
+signals:
+    void saved(const QString& item);
+
 private:
-    ReferenceListWindow& m_source;
+    QString m_listName;
     AppContext& m_context;
-    QString m_mode;
+    EditMode m_mode;
     QString m_current;
     QLineEdit* m_text = nullptr;
     QCheckBox* m_keep = nullptr;

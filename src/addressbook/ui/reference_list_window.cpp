@@ -2,13 +2,14 @@
 
 #include "addressbook/reference_list_store.h"
 #include "addressbook/ui/reference_item_dialog.h"
-#include "admin/permission_string.h"
-#include "common/delphi_color.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
+#include "shell/permission_string.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/hover_button.h"
+#include "shell/ui/row_band_delegate.h"
+#include "shell/ui/row_drag_reorder.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
 
@@ -74,14 +75,15 @@ void ReferenceListWindow::buildControls()
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
     m_grid->setModel(m_model);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpListGrid(m_grid);
     m_grid->setColumnWidth(0, 50);
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->viewport()->installEventFilter(this);
+    const auto listed = [this](int row) { return !m_model->index(row, 1).data().toString().isEmpty(); };
+    new RowDragReorder(m_grid, listed, listed, [this](int from, int to) {
+        m_model->insertRow(to, m_model->takeRow(from));
+        selectRow(to);
+        return true;
+    });
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("Left_Panel"));
     m_splitter->setHandleWidth(5);
@@ -134,10 +136,10 @@ void ReferenceListWindow::buildControls()
             &ReferenceListWindow::rowClick);
     connect(m_grid, &QTableView::doubleClicked, this, [this] {
         if (m_change->isEnabled())
-            openDialog(ReferenceListStore::changeMode());
+            openDialog(EditMode::Change);
     });
-    connect(m_add, &QPushButton::clicked, this, [this] { openDialog(ReferenceListStore::addMode()); });
-    connect(m_change, &QPushButton::clicked, this, [this] { openDialog(ReferenceListStore::changeMode()); });
+    connect(m_add, &QPushButton::clicked, this, [this] { openDialog(EditMode::Add); });
+    connect(m_change, &QPushButton::clicked, this, [this] { openDialog(EditMode::Change); });
     connect(m_delete, &QPushButton::clicked, this, &ReferenceListWindow::removeCurrent);
     connect(m_quit, &QPushButton::clicked, this, &QWidget::close);
     connect(m_order, &QPushButton::clicked, this, &ReferenceListWindow::saveOrder);
@@ -207,16 +209,11 @@ void ReferenceListWindow::reload(const QString& select)
 void ReferenceListWindow::loadItems(const QStringList& items, const QString& select)
 {
     m_model->setRowCount(0);
-    const QColor band = fromDelphiColor(colors::kBand);
     int current = 0;
     for (int i = 0; i < qMax(1, int(items.size())); ++i) {
         auto* number = new QStandardItem(i < items.size() ? QString::number(i + 1) : QString());
         number->setTextAlignment(Qt::AlignCenter);
         auto* text = new QStandardItem(items.value(i));
-        if (i % 2 == 0) {
-            number->setBackground(band);
-            text->setBackground(band);
-        }
         m_model->appendRow({number, text});
         if (!select.isEmpty() && items.value(i) == select)
             current = i;
@@ -265,20 +262,22 @@ void ReferenceListWindow::search()
         button->setEnabled(false);
 }
 
-void ReferenceListWindow::openDialog(const QString& mode)
+void ReferenceListWindow::openDialog(EditMode mode)
 {
-    if (mode == ReferenceListStore::changeMode() && currentItem().isEmpty())
+    if (mode == EditMode::Change && currentItem().isEmpty())
         return;
     rowClick();
-    context().setOpenedFrom(mode);
-    ReferenceItemDialog dialog(*this, context(), this);
+    context().setOpenedFrom(mode == EditMode::Change ? ReferenceListStore::changeMode()
+                                                     : ReferenceListStore::addMode());
+    ReferenceItemDialog dialog(mode, m_list, currentItem(), context(), this);
+    connect(&dialog, &ReferenceItemDialog::saved, this, [this](const QString& item) { reload(item); });
     dialog.exec();
 }
 
 void ReferenceListWindow::removeCurrent()
 {
     const QString item = currentItem();
-    if (item.isEmpty() || !showTip(QStringLiteral("Question"), QStringLiteral("数据删除后不能恢复，请确认删除")))
+    if (item.isEmpty() || !showTip(TipKind::Question, QStringLiteral("数据删除后不能恢复，请确认删除")))
         return;
     const int row = currentRow();
     store().deleteItem(m_list, item);
@@ -296,36 +295,13 @@ void ReferenceListWindow::saveOrder()
     }
     const ListChange result = store().saveOrder(m_list, items);
     if (!result.done()) {
-        showTip(QStringLiteral("Asterisk"),
+        showTip(TipKind::Asterisk,
                 result.message.isEmpty() ? ReferenceListStore::saveFailedMessage() : result.message);
         return;
     }
     for (int r = 0; r < items.size(); ++r)
         m_model->item(r, 0)->setText(QString::number(r + 1));
-    showTip(QStringLiteral("Asterisk"), QStringLiteral("保存排序成功"));
-}
-
-bool ReferenceListWindow::dragRow(QEvent* event)
-{
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const QModelIndex index = m_grid->indexAt(mouse->position().toPoint());
-    if (event->type() == QEvent::MouseButtonPress) {
-        m_dragFrom = mouse->button() == Qt::LeftButton && index.isValid() && index.column() == 0 &&
-                             !m_model->index(index.row(), 1).data().toString().isEmpty()
-                         ? index.row()
-                         : -1;
-        return false;
-    }
-    if (m_dragFrom < 0 || !index.isValid() || index.row() == m_dragFrom ||
-        m_model->index(index.row(), 1).data().toString().isEmpty()) {
-        m_dragFrom = -1;
-        return false;
-    }
-    const QList<QStandardItem*> moved = m_model->takeRow(m_dragFrom);
-    m_model->insertRow(index.row(), moved);
-    m_dragFrom = -1;
-    selectRow(index.row());
-    return true;
+    showTip(TipKind::Asterisk, QStringLiteral("保存排序成功"));
 }
 
 bool ReferenceListWindow::eventFilter(QObject* watched, QEvent* event)
@@ -335,9 +311,6 @@ bool ReferenceListWindow::eventFilter(QObject* watched, QEvent* event)
         if (key->key() != Qt::Key_Delete && !key->isAutoRepeat())
             search();
     }
-    if (watched == m_grid->viewport() &&
-        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease))
-        return dragRow(event);
     return ChildWindow::eventFilter(watched, event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/edit_mode.h"
 #include "shell/ui/child_window.h"
 
 #include <memory>
@@ -48,16 +49,14 @@ private:
     void rowClick();
     void applyRights();
     void search();
-    void openDialog(const QString& mode);
+    void openDialog(EditMode mode);
     void removeCurrent();
     void saveOrder();
-    bool dragRow(QEvent* event);
     const ReferenceListStore& store() const;
 
     std::unique_ptr<ReferenceListStore> m_store;
     QString m_list;
     bool m_searched = false;
-    int m_dragFrom = -1;
 
     QTreeWidget* m_tree = nullptr;
     QSplitter* m_splitter = nullptr;

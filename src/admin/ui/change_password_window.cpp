@@ -1,7 +1,6 @@
 #include "admin/ui/change_password_window.h"
 
 #include "admin/password_change.h"
-#include "admin/ui/window_title_label.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/dialog_look.h"
@@ -9,6 +8,7 @@
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -52,6 +52,7 @@ ChangePasswordWindow::ChangePasswordWindow(AppContext& context, QWidget* parent)
     m_panel = new ButtonPanel(this);
     m_confirm = m_panel->addButton(QStringLiteral("QD"), QStringLiteral("确 定(O)"));
     m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
+    m_panel->placeAtRight({m_confirm, m_quit});
     m_confirm->setAutoDefault(false);
     m_quit->setAutoDefault(false);
     connect(m_confirm, &QPushButton::clicked, this, &ChangePasswordWindow::confirm);
@@ -72,15 +73,13 @@ void ChangePasswordWindow::resizeEvent(QResizeEvent* event)
     const int top = m_title->geometry().bottom() + scaleToScreen(8);
     m_group->setGeometry(scaleToScreen(12), top, w - scaleToScreen(24),
                          m_panel->y() - top - scaleToScreen(12));
-    m_confirm->move(w - scaleToScreen(163), 10);
-    m_quit->move(m_confirm->x() + m_confirm->width() + 1, 10);
 }
 
 void ChangePasswordWindow::confirm()
 {
     const PasswordChange::Outcome outcome =
         PasswordChange::change(m_context, m_old->text(), m_new->text(), m_confirmation->text());
-    showTip(QStringLiteral("Asterisk"), outcome.message);
+    showTip(TipKind::Asterisk, outcome.message);
     switch (outcome.result) {
     case PasswordChange::Result::WrongOldPassword:
         m_old->clear();

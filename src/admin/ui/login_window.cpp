@@ -90,6 +90,7 @@ LoginWindow::LoginWindow(AppContext& context, QWidget* frame)
     m_panel = new ButtonPanel(this);
     m_confirm = m_panel->addButton(QStringLiteral("XYB"), QStringLiteral("确定(D)"));
     m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退出(Q)"));
+    m_panel->placeAtRight({m_confirm, m_quit});
     m_confirm->setDefault(true);
     m_quit->setAutoDefault(false);
     connect(m_confirm, &QPushButton::clicked, this, &LoginWindow::confirm);
@@ -163,8 +164,6 @@ void LoginWindow::resizeEvent(QResizeEvent* event)
     m_pages->setGeometry(0, kBannerHeight, w, m_panel->y() - kBannerHeight);
     m_progress->setGeometry(4, m_pages->geometry().bottom() + 1 - 15, w - scaleToScreen(22),
                             m_progress->height());
-    m_confirm->move(w - scaleToScreen(163), 10);
-    m_quit->move(m_confirm->x() + m_confirm->width() + 1, 10);
 }
 
 bool LoginWindow::eventFilter(QObject* watched, QEvent* event)
@@ -201,7 +200,7 @@ bool LoginWindow::prepare()
     const ConnectIni ini = ConnectIni::read(m_context.home().connectIni(), m_context.home().dataDir());
     if (!ini.error.isEmpty()) {
         loadBanner();
-        showTip(QStringLiteral("Asterisk"), ini.error);
+        showTip(TipKind::Asterisk, ini.error);
         return false;
     }
     m_context.setTitle(ini.title);
@@ -212,9 +211,9 @@ bool LoginWindow::prepare()
     m_password->setFocus();
 
     if (!m_context.data() || !m_context.data()->connected()) {
-        auto data = std::make_unique<DataModule>(m_context.home(), ini);
+        auto data = std::make_unique<DataModule>(m_context.home(), ini, m_context.newMainSeed());
         if (!data->open()) {
-            showTip(QStringLiteral("Asterisk"), data->failureMessage());
+            showTip(TipKind::Asterisk, data->failureMessage());
             return false;
         }
         m_context.adoptData(std::move(data));
@@ -235,7 +234,7 @@ bool LoginWindow::prepare()
             m_users->setCurrentIndex(m_service->initialSelection(m_users->count()));
     } catch (const std::exception& e) {
         qWarning().noquote() << "login: users not listed:" << e.what();
-        showTip(QStringLiteral("Asterisk"), QStringLiteral("连接不到主数据"));
+        showTip(TipKind::Asterisk, QStringLiteral("连接不到主数据"));
         return false;
     }
     return true;
@@ -262,7 +261,7 @@ void LoginWindow::confirm()
         accept();
         return;
     }
-    showTip(QStringLiteral("Asterisk"), outcome.message);
+    showTip(TipKind::Asterisk, outcome.message);
     if (outcome.result == LoginService::Result::DatabaseNewer && m_versionWindow)
         m_versionWindow(this);
     if (outcome.endsLogin()) {

@@ -1,12 +1,12 @@
 #include "admin/ui/preferences_window.h"
 
-#include "admin/ui/window_title_label.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/dialog_look.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +65,7 @@ PreferencesWindow::PreferencesWindow(AppContext& context, QWidget* parent)
     m_panel = new ButtonPanel(this);
     m_confirm = m_panel->addButton(QStringLiteral("QD"), QStringLiteral("确 定(O)"));
     m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
+    m_panel->placeAtRight({m_confirm, m_quit});
     m_confirm->setAutoDefault(false);
     m_quit->setAutoDefault(false);
     connect(m_confirm, &QPushButton::clicked, this, &PreferencesWindow::confirm);
@@ -100,15 +101,13 @@ void PreferencesWindow::resizeEvent(QResizeEvent* event)
     m_panel->setGeometry(0, height() - m_panel->height(), w, m_panel->height());
     const int top = m_title->geometry().bottom() + scaleToScreen(10);
     m_pages->setGeometry(scaleToScreen(8), top, w - scaleToScreen(16), m_panel->y() - top - scaleToScreen(8));
-    m_confirm->move(w - scaleToScreen(163), 10);
-    m_quit->move(m_confirm->x() + m_confirm->width() + 1, 10);
 }
 
 void PreferencesWindow::confirm()
 {
     const UserPreferences::Outcome outcome = m_preferences.save(m_backupDays->text(), m_margin->text());
-    if (!outcome.saved) {
-        showTip(QStringLiteral("Asterisk"), outcome.message);
+    if (!outcome.done()) {
+        showTip(TipKind::Asterisk, outcome.message);
         m_margin->setFocus();
         m_margin->selectAll();
         return;

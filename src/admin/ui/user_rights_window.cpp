@@ -1,20 +1,20 @@
 #include "admin/ui/user_rights_window.h"
 
 #include "addressbook/ui/contact_picker.h"
-#include "admin/rights_catalogue.h"
-#include "admin/ui/password_input.h"
-#include "admin/ui/window_title_label.h"
-#include "common/delphi_color.h"
 #include "common/screen_metrics.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
+#include "shell/rights_catalogue.h"
 #include "shell/ui/button_panel.h"
+#include "shell/ui/dialog_inputs.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
+#include "shell/ui/row_band_delegate.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 
 #include <QHeaderView>
 #include <QShortcut>
@@ -28,7 +28,6 @@ namespace parvel {
 namespace {
 
 const QString kLayoutKey = QStringLiteral("用户权限");
-const QString kAsterisk = QStringLiteral("Asterisk");
 const QString kPasswordMask = QStringLiteral("******");
 constexpr int kFirstRightColumn = 2;
 constexpr int kRightColumns = 8;
@@ -41,13 +40,8 @@ QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& head
     auto* result = new QTableWidget(0, int(headers.size()), parent);
     result->setObjectName(name);
     result->setHorizontalHeaderLabels(headers);
-    result->verticalHeader()->hide();
-    result->verticalHeader()->setDefaultSectionSize(22);
-    result->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    result->setSelectionBehavior(QAbstractItemView::SelectRows);
-    result->setSelectionMode(QAbstractItemView::SingleSelection);
+    setUpListGrid(result);
     result->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    result->horizontalHeader()->setHighlightSections(false);
     return result;
 }
 
@@ -83,11 +77,11 @@ UserRightsWindow::UserRightsWindow(AppContext& context, QWidget* parent)
     m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
     for (HoverButton* button : {m_add, m_delete, m_password, m_quit})
         button->setAutoDefault(false);
-    // The staff picker hands its choice back through addLoginUser().
     connect(m_add, &QPushButton::clicked, this, [this] {
         m_context.setOpenedFrom(QStringLiteral("YHQX"));
         ContactPicker picker(ContactKind::Sender, m_context, this);
-        picker.exec();
+        if (picker.exec() == QDialog::Accepted)
+            addLoginUser(QStringLiteral("ZY"), picker.chosenCode());
     });
     connect(m_delete, &QPushButton::clicked, this, &UserRightsWindow::deleteUser);
     connect(m_password, &QPushButton::clicked, this, &UserRightsWindow::changePassword);
@@ -132,10 +126,7 @@ void UserRightsWindow::buildGrids()
         m_rights->setColumnWidth(kFirstRightColumn + i, 40);
     connect(m_tabs, &QTabWidget::currentChanged, this, &UserRightsWindow::showBlock);
     connect(m_rights, &QTableWidget::itemChanged, this, &UserRightsWindow::rightChanged);
-    connect(m_rights, &QTableWidget::currentCellChanged, this, [this] {
-        updateRightHeaders();
-        paintRows(m_rights);
-    });
+    connect(m_rights, &QTableWidget::currentCellChanged, this, [this] { updateRightHeaders(); });
 }
 
 void UserRightsWindow::showEvent(QShowEvent* event)
@@ -222,7 +213,6 @@ void UserRightsWindow::fillUsers(int select)
         m_users->setItem(i, 2, textItem(user.hasPassword() ? kPasswordMask : QString()));
         m_users->setItem(i, 3, textItem(user.level(), true));
     }
-    paintRows(m_users);
     m_filling = false;
     if (m_editor.count() > 0)
         m_users->setCurrentCell(qBound(0, select, m_editor.count() - 1), 1);
@@ -288,7 +278,6 @@ void UserRightsWindow::refreshRights()
         (m_rights->currentRow() < 0 || m_rights->currentRow() >= m_rights->rowCount()))
         m_rights->setCurrentCell(0, 1);
     updateRightHeaders();
-    paintRows(m_rights);
 }
 
 void UserRightsWindow::updateRightHeaders()
@@ -301,18 +290,6 @@ void UserRightsWindow::updateRightHeaders()
         names = rightsCatalogue().at(tab).rows.at(current).rights;
     for (int c = 0; c < kRightColumns; ++c)
         m_rights->setHorizontalHeaderItem(kFirstRightColumn + c, new QTableWidgetItem(names.value(c)));
-}
-
-void UserRightsWindow::paintRows(QTableWidget* table)
-{
-    const bool filling = m_filling;
-    m_filling = true;
-    const QColor band = fromDelphiColor(colors::kBand);
-    for (int r = 0; r < table->rowCount(); ++r)
-        for (int c = 0; c < table->columnCount(); ++c)
-            if (QTableWidgetItem* item = table->item(r, c))
-                item->setBackground(r % 2 == 0 ? QBrush(band) : QBrush());
-    m_filling = filling;
 }
 
 void UserRightsWindow::rightChanged(QTableWidgetItem* item)
@@ -339,8 +316,8 @@ void UserRightsWindow::addLoginUser(const QString& kind, const QString& code)
     const int keep = selectedUser();
     const UserRightsEditor::Outcome outcome = m_editor.addLoginUser(kind, code);
     if (!outcome.message.isEmpty())
-        showTip(kAsterisk, outcome.message);
-    if (outcome.done)
+        showTip(TipKind::Asterisk, outcome.message);
+    if (outcome.done())
         fillUsers(m_editor.count() - 1);
     else
         selectUser(keep);
@@ -352,14 +329,14 @@ void UserRightsWindow::deleteUser()
     if (user < 0)
         return;
     if (const QString refusal = m_editor.deleteRefusal(user); !refusal.isEmpty()) {
-        showTip(kAsterisk, refusal);
+        showTip(TipKind::Asterisk, refusal);
         return;
     }
-    if (!showTip(QStringLiteral("Question"), m_editor.deleteQuestion(user)))
+    if (!showTip(TipKind::Question, m_editor.deleteQuestion(user)))
         return;
     const UserRightsEditor::Outcome outcome = m_editor.deleteUser(user);
     if (!outcome.message.isEmpty())
-        showTip(kAsterisk, outcome.message);
+        showTip(TipKind::Asterisk, outcome.message);
     fillUsers(qMin(user, m_editor.count() - 1));
 }
 
@@ -373,7 +350,7 @@ void UserRightsWindow::changePassword()
         return;
     const UserRightsEditor::Outcome outcome = m_editor.changePassword(user, password);
     if (!outcome.message.isEmpty())
-        showTip(kAsterisk, outcome.message);
+        showTip(TipKind::Asterisk, outcome.message);
     fillUsers(user);
 }
 
@@ -390,7 +367,7 @@ void UserRightsWindow::done(int result)
             m_editor.writePermissions();
         } catch (const std::exception& e) {
             qWarning().noquote() << "user rights: rights not written:" << e.what();
-            showTip(kAsterisk, QStringLiteral("保存不成功"));
+            showTip(TipKind::Asterisk, QStringLiteral("保存不成功"));
         }
     }
     QDialog::done(result);

@@ -27,7 +27,7 @@ public:
     UserRightsWindow(AppContext& context, QWidget* parent);
     ~UserRightsWindow() override;
 
-    // Called by the staff picker opened from 增加 (OpenedFrom "YHQX").
+    // Makes a staff member a login user (增 加(Z) through the staff picker).
     void addLoginUser(const QString& kind, const QString& code);
 
     const UserRightsEditor& editor() const { return m_editor; }
@@ -52,7 +52,6 @@ private:
     void showBlock(int tab);
     void refreshRights();
     void updateRightHeaders();
-    void paintRows(QTableWidget* grid);
     void rightChanged(QTableWidgetItem* item);
     void deleteUser();
     void changePassword();

@@ -2,14 +2,15 @@
 
 #include "addressbook/ui/address_book_menu.h"
 #include "admin/current_user.h"
-#include "admin/permission_string.h"
 #include "admin/ui/change_password_window.h"
 #include "admin/ui/login_window.h"
 #include "admin/ui/preferences_window.h"
 #include "admin/ui/user_rights_window.h"
+#include "shell/permission_string.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_pictures.h"
 #include "shell/ui/splash_window.h"
+#include "waybill/demo_template.h"
 #include "waybill/ui/template_menu.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ namespace parvel {
 ParvelApplication::ParvelApplication(const QStringList& arguments)
 {
     m_context.setHome(AppHome::fromProcess(arguments));
+    // A new desk can print a waybill at once: its new database gets the demo template.
+    m_context.setNewMainSeed(&addDemoTemplate);
 }
 
 ParvelApplication::~ParvelApplication() = default;

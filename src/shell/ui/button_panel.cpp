@@ -2,6 +2,7 @@
 
 #include "common/delphi_color.h"
 #include "shell/ui/hover_button.h"
+#include "shell/ui/screen_scale.h"
 
 namespace parvel {
 
@@ -19,8 +20,30 @@ ButtonPanel::ButtonPanel(QWidget* parent, const QString& objectName) : QFrame(pa
 HoverButton* ButtonPanel::addButton(const QString& objectName, const QString& caption)
 {
     auto* button = new HoverButton(objectName, caption, this);
-    button->move(0, 10);
+    button->move(0, kButtonTop);
     return button;
+}
+
+void ButtonPanel::placeAtRight(const QList<HoverButton*>& buttons, int inset)
+{
+    m_rightButtons = buttons;
+    m_rightInset = inset;
+    placeRightButtons();
+}
+
+void ButtonPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    placeRightButtons();
+}
+
+void ButtonPanel::placeRightButtons()
+{
+    int x = width() - scaleToScreen(m_rightInset);
+    for (HoverButton* button : m_rightButtons) {
+        button->move(x, kButtonTop);
+        x += button->width() + 1;
+    }
 }
 
 void ButtonPanel::mouseMoveEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 
 namespace parvel {
 
@@ -17,8 +18,22 @@ public:
 
     HoverButton* addButton(const QString& objectName, const QString& caption);
 
+    // Keeps these buttons at the right end, in this order and side by side: the first one
+    // `inset` design pixels (scaled to the screen) from the right edge, at every size of the panel.
+    void placeAtRight(const QList<HoverButton*>& buttons, int inset = kRightButtonsInset);
+
+    static constexpr int kRightButtonsInset = 163;
+    static constexpr int kButtonTop = 10;
+
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeRightButtons();
+
+    QList<HoverButton*> m_rightButtons;
+    int m_rightInset = kRightButtonsInset;
 };
 
 } // namespace parvel

@@ -394,7 +394,7 @@ bool MainWindow::exitSequence()
         if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
             sub->close();
     }
-    if (!showTip(QStringLiteral("Question"), QStringLiteral("保您确认要退出该系统吗？")))
+    if (!showTip(TipKind::Question, QStringLiteral("保您确认要退出该系统吗？")))
         return false;
     end();
     return true;

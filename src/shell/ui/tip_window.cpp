@@ -130,9 +130,22 @@ void TipWindow::resizeEvent(QResizeEvent* event)
     }
 }
 
-bool showTip(const QString& kind, const QString& text)
+QString tipKindName(TipKind kind)
 {
-    return TipWindow::instance()->ask(kind, text);
+    switch (kind) {
+    case TipKind::Asterisk:
+        return QStringLiteral("Asterisk");
+    case TipKind::Question:
+        return QStringLiteral("Question");
+    case TipKind::Plain:
+        break;
+    }
+    return {};
+}
+
+bool showTip(TipKind kind, const QString& text)
+{
+    return TipWindow::instance()->ask(tipKindName(kind), text);
 }
 
 } // namespace parvel

@@ -44,7 +44,14 @@ private:
     HoverButton* m_cancel = nullptr;
 };
 
-// Every message of the program goes through here.
-bool showTip(const QString& kind, const QString& text);
+// What a message is: information (information picture and 确认(D)), a yes/no question
+// (question picture, 确认(D) and 退出(Q)), or plain text (no picture, no button).
+enum class TipKind { Asterisk, Question, Plain };
+
+// The kind's name as the window keeps it ("Asterisk", "Question", "" for plain text).
+QString tipKindName(TipKind kind);
+
+// Every message of the program goes through here; true when 确认(D) was pressed.
+bool showTip(TipKind kind, const QString& text);
 
 } // namespace parvel

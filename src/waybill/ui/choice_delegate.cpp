@@ -5,7 +5,7 @@
 namespace parvel {
 
 ChoiceDelegate::ChoiceDelegate(const QStringList& choices, QObject* parent)
-    : QStyledItemDelegate(parent), m_choices(choices)
+    : RowBandDelegate(parent), m_choices(choices)
 {
 }
 

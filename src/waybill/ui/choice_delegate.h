@@ -1,12 +1,14 @@
 #pragma once
 
+#include "shell/ui/row_band_delegate.h"
+
 #include <QStringList>
-#include <QStyledItemDelegate>
 
 namespace parvel {
 
 // A grid cell edited with a drop-down list of fixed entries; the cell keeps the entry's text.
-class ChoiceDelegate : public QStyledItemDelegate
+// Painted like every other cell of the grid.
+class ChoiceDelegate : public RowBandDelegate
 {
     Q_OBJECT
 

@@ -1,7 +1,5 @@
 #include "waybill/ui/numbering_window.h"
 
-#include "admin/ui/window_title_label.h"
-#include "common/delphi_color.h"
 #include "common/screen_metrics.h"
 #include "common/text_helpers.h"
 #include "db/data_module.h"
@@ -11,9 +9,11 @@
 #include "shell/ui/column_header_menu.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
+#include "shell/ui/row_band_delegate.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/window_title_label.h"
 #include "waybill/ui/choice_delegate.h"
 
 #include <QHeaderView>
@@ -74,6 +74,7 @@ NumberingWindow::NumberingWindow(AppContext& context, QWidget* parent)
     m_panel = new ButtonPanel(this);
     m_confirm = m_panel->addButton(QStringLiteral("QD"), QStringLiteral("确 定(O)"));
     m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
+    m_panel->placeAtRight({m_confirm, m_quit});
     m_confirm->setAutoDefault(false);
     m_quit->setAutoDefault(false);
     connect(m_confirm, &QPushButton::clicked, this, &NumberingWindow::confirm);
@@ -102,6 +103,7 @@ void NumberingWindow::buildGrid()
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                             QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_grid->setItemDelegate(new RowBandDelegate(m_grid));
     m_grid->setItemDelegateForColumn(CheckRule,
                                      new ChoiceDelegate(NumberingSettings::checkRuleChoices(), m_grid));
     // The cell being edited shows black text on white, not the selection colours.
@@ -182,18 +184,8 @@ void NumberingWindow::fillRows()
         m_grid->setItem(i, Suffix, editCell(row.suffix));
         m_grid->setItem(i, Increment, editCell(zeroToEmpty(row.increment)));
     }
-    markRows();
     if (!m_loaded.isEmpty())
         m_grid->setCurrentCell(0, Prefix);
-}
-
-void NumberingWindow::markRows()
-{
-    const QColor band = fromDelphiColor(colors::kBand);
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        for (int c = 0; c < m_grid->columnCount(); ++c)
-            if (QTableWidgetItem* item = m_grid->item(r, c))
-                item->setBackground(r % 2 == 0 ? QBrush(band) : QBrush());
 }
 
 QList<NumberingSettingsRow> NumberingWindow::editedRows() const
@@ -223,12 +215,12 @@ void NumberingWindow::confirm()
 
     const NumberingSaveResult result =
         NumberingSettings(m_context.data()->main()).save(editedRows(), m_context.currentUserCode());
-    showTip(QStringLiteral("Asterisk"), result.message);
+    showTip(TipKind::Asterisk, result.message);
     if (result.status == NumberingSaveResult::Status::Refused) {
         m_grid->setCurrentCell(result.row, Current);
         return;
     }
-    if (result.status == NumberingSaveResult::Status::Saved)
+    if (result.status == NumberingSaveResult::Status::Done)
         accept();
     else
         reject();
@@ -246,8 +238,6 @@ void NumberingWindow::resizeEvent(QResizeEvent* event)
     const int bottom = m_panel->y() - qMax(2, scaleToScreen(adjust + 6));
     const int right = w - qMax(2, scaleToScreen(adjust + 6));
     m_grid->setGeometry(scaleToScreen(4), top, qMax(80, right - scaleToScreen(4)), qMax(40, bottom - top));
-    m_confirm->move(w - scaleToScreen(163), 10);
-    m_quit->move(m_confirm->x() + m_confirm->width() + 1, 10);
 }
 
 } // namespace parvel

@@ -40,7 +40,6 @@ private:
     void restoreLayout();
     void storeLayout();
     void fillRows();
-    void markRows();
     void confirm();
 
     AppContext& m_context;

@@ -4,16 +4,15 @@
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
+#include "shell/ui/dialog_inputs.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
+#include "shell/ui/spin_button.h"
 #include "shell/ui/tip_window.h"
 #include "waybill/template_draft.h"
 #include "waybill/template_manager.h"
 #include "waybill/template_store.h"
-#include "waybill/ui/dialog_inputs.h"
-#include "waybill/ui/spin_button.h"
-#include "waybill/ui/template_manager_window.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -76,8 +75,8 @@ bool isSizeCharacter(const QKeyEvent* key)
 
 } // namespace
 
-TemplateDialog::TemplateDialog(AppContext& context, TemplateManagerWindow* manager, QWidget* parent)
-    : QDialog(parent), m_context(context), m_manager(manager)
+TemplateDialog::TemplateDialog(EditMode mode, int code, AppContext& context, QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_context(context), m_code(mode == EditMode::Change ? code : 0)
 {
     setObjectName(QStringLiteral("Fkdmbxz"));
     setWindowTitle(QStringLiteral("快递模板新增"));
@@ -123,6 +122,7 @@ TemplateDialog::TemplateDialog(AppContext& context, TemplateManagerWindow* manag
     m_panel = new ButtonPanel(this);
     m_save = m_panel->addButton(QStringLiteral("QD"), QStringLiteral("保存(S)"));
     m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退出(Q)"));
+    m_panel->placeAtRight({m_save, m_quit});
     m_save->setAutoDefault(false);
     m_quit->setAutoDefault(false);
 
@@ -154,8 +154,7 @@ void TemplateDialog::load()
 {
     TemplateDraft draft = TemplateDraft::forNewTemplate();
     QImage stored;
-    if (m_context.openedFrom() == TemplateManagerWindow::kEditMode && m_manager) {
-        m_code = m_manager->currentCode();
+    if (isEditing()) {
         try {
             if (const auto record = TemplateStore(m_context.data()->main()).readByCode(m_code)) {
                 draft = TemplateDraft::forTemplate(*record);
@@ -180,8 +179,6 @@ void TemplateDialog::resizeEvent(QResizeEvent* event)
     m_panel->setGeometry(0, height() - m_panel->height(), w, m_panel->height());
     m_group->setGeometry(8, 8, 336, qMax(230, m_panel->y() - 16));
     m_preview->setGeometry(352, 14, qMax(60, w - 360), qMax(60, m_panel->y() - 22));
-    m_save->move(w - scaleToScreen(163), 10);
-    m_quit->move(m_save->x() + m_save->width() + 1, 10);
     fitPreview();
 }
 
@@ -237,15 +234,13 @@ void TemplateDialog::save()
 {
     const TemplateDraft draft{m_name->text(), m_imagePath->text(), m_width->text(), m_height->text()};
     const TemplateManager manager(m_context.data()->main());
-    const TemplateEditResult result =
-        isEditing() ? manager.editTemplate(m_code, draft) : manager.addTemplate(draft);
-    if (!result.saved()) {
+    const TemplateEditResult result = isEditing() ? manager.editTemplate(m_code, draft) : manager.addTemplate(draft);
+    if (!result.done()) {
         // Refusals and failures alike leave the dialog open with what the user typed.
-        showTip(QStringLiteral("Asterisk"), result.message);
+        showTip(TipKind::Asterisk, result.message);
         return;
     }
-    if (m_manager)
-        m_manager->refreshTemplateList(result.code);
+    m_savedCode = result.code;
     accept();
 }
 

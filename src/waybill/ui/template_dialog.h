@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/edit_mode.h"
+
 #include <QDialog>
 #include <QImage>
 
@@ -14,10 +16,10 @@ class AppContext;
 class ButtonPanel;
 class HoverButton;
 class SpinButton;
-class TemplateManagerWindow;
 
-// "快递模板新增": name, form image and paper size of a new template ("KDMB_XZ") or of the
-// management list's current template ("KDMB_XG"), as OpenedFrom says.
+// "快递模板新增": name, form image and paper size of a new template (EditMode::Add) or of the
+// template `code` (EditMode::Change). The caller runs exec(); accepted, savedCode() is the
+// template saved.
 class TemplateDialog : public QDialog
 {
     Q_OBJECT
@@ -28,9 +30,10 @@ public:
     static inline const QString kPictureFilter = QStringLiteral(
         "All (*.jpg *.jpeg);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)");
 
-    TemplateDialog(AppContext& context, TemplateManagerWindow* manager, QWidget* parent);
+    TemplateDialog(EditMode mode, int code, AppContext& context, QWidget* parent);
 
     bool isEditing() const { return m_code > 0; }
+    int savedCode() const { return m_savedCode; }
     // The chooser's result, as if the user had picked the file.
     void setImagePath(const QString& path);
 
@@ -46,9 +49,10 @@ private:
     void fitPreview();
     void save();
 
+    EditMode m_mode;
     AppContext& m_context;
-    TemplateManagerWindow* m_manager = nullptr;
     int m_code = 0;
+    int m_savedCode = 0;
     QImage m_previewImage;
     QImage m_storedImage;
     QGroupBox* m_group = nullptr;

@@ -1,6 +1,5 @@
 #include "waybill/ui/template_manager_window.h"
 
-#include "common/delphi_color.h"
 #include "common/screen_metrics.h"
 #include "db/data_module.h"
 #include "db/database.h"
@@ -8,17 +7,17 @@
 #include "shell/layout_store.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/column_header_menu.h"
+#include "shell/ui/dialog_inputs.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/row_band_delegate.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
 #include "waybill/template_file.h"
 #include "waybill/template_manager.h"
 #include "waybill/template_store.h"
 #include "waybill/template_transfer.h"
-#include "waybill/ui/check_cell_delegate.h"
-#include "waybill/ui/dialog_inputs.h"
 #include "waybill/ui/template_dialog.h"
 
 #include <QDir>
@@ -36,7 +35,6 @@
 namespace parvel {
 namespace {
 
-const QString kAsterisk = QStringLiteral("Asterisk");
 constexpr int kUsuallyColumn = 2;
 constexpr int kStopColumn = 3;
 constexpr int kCodeRole = Qt::UserRole + 1;
@@ -101,6 +99,7 @@ TemplateManagerWindow::TemplateManagerWindow(AppContext& context, MainWindow* fr
     m_panel = new ButtonPanel(this);
     m_print = m_panel->addButton(QStringLiteral("DY"), QStringLiteral("打 印(P)"));
     m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退出(Q)"));
+    m_panel->placeAtRight({m_print, m_quit});
     // The list has no print layout of its own.
     m_print->setEnabled(false);
     connect(m_quit, &QPushButton::clicked, this, &QWidget::close);
@@ -129,14 +128,8 @@ void TemplateManagerWindow::buildGrid()
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("报表名称 "),
                                        QStringLiteral("常用模板"), QStringLiteral("停用模板")});
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    setUpListGrid(m_grid, {kUsuallyColumn, kStopColumn});
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setItemDelegate(new CheckCellDelegate({kUsuallyColumn, kStopColumn}, m_grid));
     for (int i = 0; i < kDesignWidths.size(); ++i)
         m_grid->setColumnWidth(i, kDesignWidths.at(i));
     connect(m_grid, &QTableWidget::currentCellChanged, this, &TemplateManagerWindow::gridClick);
@@ -194,8 +187,6 @@ void TemplateManagerWindow::resizeEvent(QResizeEvent* event)
     const int top = m_toolBar->geometry().bottom() + 2;
     const int bottom = m_panel->y() - qMax(2, scaleToScreen(adjust + 6));
     m_grid->setGeometry(6, top, qMax(80, w - 12), qMax(40, bottom - top));
-    m_print->move(w - scaleToScreen(163), 10);
-    m_quit->move(m_print->x() + m_print->width() + 1, 10);
 }
 
 void TemplateManagerWindow::refreshTemplateList(int selectCode)
@@ -276,19 +267,6 @@ void TemplateManagerWindow::gridClick()
     };
     m_usually->setText(ticked(kUsuallyColumn) ? QStringLiteral("取消常用") : QStringLiteral("设为常用"));
     m_stop->setText(ticked(kStopColumn) ? QStringLiteral("取消停用") : QStringLiteral("设为停用"));
-    markCurrentRow();
-}
-
-void TemplateManagerWindow::markCurrentRow()
-{
-    const bool filling = m_filling;
-    m_filling = true;
-    const QColor band = fromDelphiColor(colors::kBand);
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        for (int c = 0; c < m_grid->columnCount(); ++c)
-            if (QTableWidgetItem* item = m_grid->item(r, c))
-                item->setBackground(r % 2 == 0 ? QBrush(band) : QBrush());
-    m_filling = filling;
 }
 
 void TemplateManagerWindow::checkChanged(QTableWidgetItem* item)
@@ -312,7 +290,7 @@ void TemplateManagerWindow::writeMark(int row, int column, bool on)
     }
     if (!written) {
         // Gone or not writable: show what the database holds.
-        showTip(kAsterisk, TemplateManager::kSaveFailed);
+        showTip(TipKind::Asterisk, TemplateManager::kSaveFailed);
         refreshTemplateList();
         return;
     }
@@ -343,21 +321,22 @@ void TemplateManagerWindow::toggleDisabled()
 
 void TemplateManagerWindow::addTemplate()
 {
-    openDialog(kNewMode);
+    openDialog(EditMode::Add);
 }
 
 void TemplateManagerWindow::editTemplate()
 {
     // Editing needs a template; an empty list offers nothing to edit.
     if (currentCode() > 0)
-        openDialog(kEditMode);
+        openDialog(EditMode::Change);
 }
 
-void TemplateManagerWindow::openDialog(const QString& mode)
+void TemplateManagerWindow::openDialog(EditMode mode)
 {
-    context().setOpenedFrom(mode);
-    TemplateDialog dialog(context(), this, this);
-    dialog.exec();
+    context().setOpenedFrom(mode == EditMode::Change ? kEditMode : kNewMode);
+    TemplateDialog dialog(mode, currentCode(), context(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        refreshTemplateList(dialog.savedCode());
 }
 
 void TemplateManagerWindow::openDesigner()
@@ -374,7 +353,7 @@ void TemplateManagerWindow::deleteTemplate()
     const int code = currentCode();
     if (code <= 0)
         return;
-    if (!showTip(QStringLiteral("Question"), TemplateManager::kDeleteQuestion))
+    if (!showTip(TipKind::Question, TemplateManager::kDeleteQuestion))
         return;
     // A failed delete is rolled back inside; the list shows what the database holds.
     TemplateManager(context().data()->main()).deleteTemplate(code, context().currentUserCode());
@@ -399,12 +378,12 @@ void TemplateManagerWindow::importTemplate()
             return;
         result = transfer.importTemplate(path, name);
     }
-    if (!result.saved()) {
-        showTip(kAsterisk, result.message);
+    if (!result.done()) {
+        showTip(TipKind::Asterisk, result.message);
         return;
     }
     refreshTemplateList(result.code);
-    showTip(kAsterisk, QStringLiteral("模板导入成功"));
+    showTip(TipKind::Asterisk, QStringLiteral("模板导入成功"));
 }
 
 // Asks for another name until one is free; a null text when the user gives up.
@@ -425,7 +404,7 @@ QString TemplateManagerWindow::importUnderNewName(const QString& name)
         }
         if (!taken)
             return typed.isNull() ? QStringLiteral("") : typed;
-        showTip(kAsterisk, TemplateManager::kNameExists);
+        showTip(TipKind::Asterisk, TemplateManager::kNameExists);
         proposal = typed;
     }
 }
@@ -446,15 +425,14 @@ void TemplateManagerWindow::exportTemplate()
                                                          kTemplateFileFilter, suggested);
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) &&
-        !showTip(QStringLiteral("Question"), QStringLiteral("文件已存在，要覆盖它吗？")))
+    if (QFileInfo::exists(path) && !showTip(TipKind::Question, QStringLiteral("文件已存在，要覆盖它吗？")))
         return;
     QString error;
     if (!TemplateTransfer(context().data()->main()).exportTemplate(name, path, &error)) {
-        showTip(kAsterisk, error);
+        showTip(TipKind::Asterisk, error);
         return;
     }
-    showTip(kAsterisk, QStringLiteral("模板导出成功"));
+    showTip(TipKind::Asterisk, QStringLiteral("模板导出成功"));
 }
 
 void TemplateManagerWindow::findTemplate()
@@ -472,7 +450,7 @@ void TemplateManagerWindow::findTemplate()
             return;
         }
     }
-    showTip(kAsterisk, QStringLiteral("没有找到名称含【%1】的模板").arg(text.trimmed()));
+    showTip(TipKind::Asterisk, QStringLiteral("没有找到名称含【%1】的模板").arg(text.trimmed()));
 }
 
 } // namespace parvel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/edit_mode.h"
 #include "shell/ui/child_window.h"
 
 #include <functional>
@@ -65,10 +66,9 @@ private:
     QToolButton* toolButton(const QString& name, const QString& caption);
     void buildGrid();
     void gridClick();
-    void markCurrentRow();
     void checkChanged(QTableWidgetItem* item);
     void writeMark(int row, int column, bool on);
-    void openDialog(const QString& mode);
+    void openDialog(EditMode mode);
     void openDesigner();
     QString importUnderNewName(const QString& name);
     bool rowHasTemplate(int row) const;

@@ -1,4 +1,4 @@
-#include "addressbook/write_retry.h"
+#include "db/write_retry.h"
 
 #include "db/database.h"
 

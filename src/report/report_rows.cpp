@@ -1,4 +1,4 @@
-#include "addressbook/report_rows.h"
+#include "report/report_rows.h"
 
 namespace parvel::report_rows {
 namespace {

@@ -1,4 +1,4 @@
-#include "admin/rights_catalogue.h"
+#include "shell/rights_catalogue.h"
 
 namespace parvel {
 namespace {

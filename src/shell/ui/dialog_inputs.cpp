@@ -1,4 +1,4 @@
-#include "waybill/ui/dialog_inputs.h"
+#include "shell/ui/dialog_inputs.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -31,6 +31,28 @@ QString runFileDialog(QFileDialog& dialog, const QString& objectName)
     return dialog.selectedFiles().constFirst();
 }
 
+// The input box "InputBox" (title "提示", edit "Edit", buttons "QD"/"TC"); false when cancelled.
+bool askInput(QWidget* parent, const QString& prompt, const QString& initial, QLineEdit::EchoMode echo,
+              QString* text)
+{
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("InputBox"));
+    dialog.setWindowTitle(QStringLiteral("提示"));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(echo);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    nameButtons(dialog, QDialogButtonBox::Ok);
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setObjectName(QStringLiteral("Edit"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *text = dialog.textValue();
+    return true;
+}
+
 } // namespace
 
 QString chooseFileToOpen(QWidget* parent, const QString& objectName, const QString& caption,
@@ -57,21 +79,12 @@ QString chooseFileToSave(QWidget* parent, const QString& objectName, const QStri
 
 bool askText(QWidget* parent, const QString& prompt, const QString& initial, QString* text)
 {
-    QInputDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("InputBox"));
-    dialog.setWindowTitle(QStringLiteral("提示"));
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(initial);
-    dialog.setOkButtonText(QStringLiteral("确定"));
-    dialog.setCancelButtonText(QStringLiteral("取消"));
-    nameButtons(dialog, QDialogButtonBox::Ok);
-    if (auto* edit = dialog.findChild<QLineEdit*>())
-        edit->setObjectName(QStringLiteral("Edit"));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    *text = dialog.textValue();
-    return true;
+    return askInput(parent, prompt, initial, QLineEdit::Normal, text);
+}
+
+bool askPassword(QWidget* parent, const QString& prompt, QString* password)
+{
+    return askInput(parent, prompt, QString(), QLineEdit::Password, password);
 }
 
 } // namespace parvel

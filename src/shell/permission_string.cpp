@@ -1,6 +1,6 @@
-#include "admin/permission_string.h"
+#include "shell/permission_string.h"
 
-#include "admin/rights_catalogue.h"
+#include "shell/rights_catalogue.h"
 
 namespace parvel {
 namespace {

@@ -1,7 +1,7 @@
 #include "admin/current_user.h"
-#include "admin/permission_string.h"
-#include "admin/rights_catalogue.h"
 #include "common/gbk.h"
+#include "shell/permission_string.h"
+#include "shell/rights_catalogue.h"
 
 #include <QtTest>
 

@@ -14,7 +14,9 @@ QString chooseFileToOpen(QWidget* parent, const QString& objectName, const QStri
 QString chooseFileToSave(QWidget* parent, const QString& objectName, const QString& caption,
                          const QString& filter, const QString& suggestedPath);
 
-// An input box "InputBox" (edit "Edit", buttons "QD"/"TC"); false when cancelled.
+// The input box "InputBox" (title "提示", edit "Edit", buttons "QD" 确定 / "TC" 取消); false when
+// cancelled. askPassword() hides what is typed and starts empty.
 bool askText(QWidget* parent, const QString& prompt, const QString& initial, QString* text);
+bool askPassword(QWidget* parent, const QString& prompt, QString* password);
 
 } // namespace parvel

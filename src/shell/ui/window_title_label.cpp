@@ -1,4 +1,4 @@
-#include "admin/ui/window_title_label.h"
+#include "shell/ui/window_title_label.h"
 
 namespace parvel {
 

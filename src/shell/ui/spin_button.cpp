@@ -1,4 +1,4 @@
-#include "waybill/ui/spin_button.h"
+#include "shell/ui/spin_button.h"
 
 #include <QToolButton>
 

@@ -1,4 +1,4 @@
-#include "admin/banner_download.h"
+#include "net/banner_download.h"
 
 #include "common/picture_reader.h"
 

@@ -1,0 +1,121 @@
+#include "addressbook/ui/contact_browser.h"
+
+#include "addressbook/contact_codes.h"
+#include "addressbook/ui/contact_list_model.h"
+#include "shell/ui/frozen_columns.h"
+#include "shell/ui/grid_columns.h"
+#include "shell/ui/row_band_delegate.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+
+namespace parvel {
+
+ContactBrowser::ContactBrowser(const ContactStore& store, bool withMoveTicks, QWidget* parent)
+    : QObject(parent), m_store(store), m_currentGroup(contact_codes::kRootGroup)
+{
+    m_model = new ContactListModel(store.table(), withMoveTicks, this);
+    // The recipient picker right-aligns its last columns.
+    m_model->setRightAlignTail(!withMoveTicks && store.table().kind() == ContactKind::Recipient);
+    m_grid = new QTableView(parent);
+    m_grid->setObjectName(QStringLiteral("StringGrid1"));
+    m_grid->setModel(m_model);
+    setUpListGrid(m_grid);
+    m_grid->installEventFilter(this);
+    new FrozenColumns(m_grid, ContactListModel::kFrozenColumns);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        m_model->setCurrentRow(currentRow());
+        emit rowChanged();
+    });
+    connect(m_grid, &QTableView::doubleClicked, this, &ContactBrowser::activated);
+}
+
+bool ContactBrowser::atTop() const
+{
+    return m_currentGroup.isEmpty() || m_currentGroup == contact_codes::kRootGroup;
+}
+
+QString ContactBrowser::currentKey() const
+{
+    return m_model->key(currentRow());
+}
+
+int ContactBrowser::currentRow() const
+{
+    const QModelIndex index = m_grid->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+void ContactBrowser::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    m_grid->setCurrentIndex(m_model->index(row, qMax(0, m_grid->currentIndex().column())));
+    m_model->setCurrentRow(row);
+    emit rowChanged();
+}
+
+void ContactBrowser::showFirstOr(int row)
+{
+    m_grid->setCurrentIndex(m_model->index(qMax(row, 0), qMax(0, m_grid->currentIndex().column())));
+    m_model->setCurrentRow(currentRow());
+    emit rowChanged();
+}
+
+void ContactBrowser::listGroup(const QString& group, const QString& select)
+{
+    m_currentGroup = group;
+    const ContactStore& store = m_store;
+    m_model->load([&store, group](const ContactCursor& after) { return store.membersPage(group, after); },
+                  store.memberCount(group));
+    emit listed();
+    const int row = m_model->rowOfKey(select);
+    if (row >= 0)
+        m_grid->setFocus();
+    showFirstOr(row);
+}
+
+void ContactBrowser::openCurrentGroup()
+{
+    const QString key = currentKey();
+    if (!key.isEmpty())
+        listGroup(key);
+}
+
+void ContactBrowser::goBack()
+{
+    const QString shown = m_currentGroup;
+    listGroup(m_store.parentGroup(shown), shown);
+}
+
+void ContactBrowser::search(int item, const QString& text)
+{
+    const ContactStore& store = m_store;
+    m_model->load(
+        [&store, item, text](const ContactCursor& after) { return store.search(item, text, after); },
+        store.searchCount(item, text));
+    m_currentGroup.clear();
+    emit listed();
+    showFirstOr(0);
+}
+
+void ContactBrowser::restoreColumnWidths(const LayoutRow& row)
+{
+    parvel::restoreColumnWidths(
+        m_grid, row, ContactListModel::designWidths(m_grid->fontMetrics(), m_model->columnCount() > 18));
+}
+
+bool ContactBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit activated();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace parvel

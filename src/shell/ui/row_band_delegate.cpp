@@ -1,0 +1,44 @@
+#include "shell/ui/row_band_delegate.h"
+
+#include "common/delphi_color.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+namespace parvel {
+
+RowBandDelegate::RowBandDelegate(QObject* parent, const QSet<int>& checkColumns)
+    : QStyledItemDelegate(parent), m_checkColumns(checkColumns)
+{
+}
+
+QBrush RowBandDelegate::rowBand(int row)
+{
+    return row % 2 == 0 ? QBrush(fromDelphiColor(colors::kBand)) : QBrush();
+}
+
+void RowBandDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->backgroundBrush.style() == Qt::NoBrush)
+        option->backgroundBrush = rowBand(index.row());
+    if (!m_checkColumns.contains(index.column()) || !(option->state & QStyle::State_Selected))
+        return;
+    const QColor background = option->palette.color(QPalette::HighlightedText);
+    option->palette.setColor(QPalette::Highlight, background);
+    option->palette.setColor(QPalette::HighlightedText, Qt::black);
+    option->backgroundBrush = background;
+}
+
+void setUpListGrid(QTableView* grid, const QSet<int>& checkColumns)
+{
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(22);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->setItemDelegate(new RowBandDelegate(grid, checkColumns));
+}
+
+} // namespace parvel
