@@ -163,6 +163,61 @@ private slots:
         QVERIFY(at.bottom() < boxBottom);
     }
 
+    // The size fitFontSize picks is the size on paper: the glyph height of the printed word
+    // follows it (the examples: 20 characters in 120 units shrink to 4, 8 characters to 10,
+    // without the shrink flag 11 stays).
+    void fittedSizeIsPrinted_data()
+    {
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<bool>("shrink");
+        QTest::addColumn<int>("printedSize");
+        QTest::newRow("20 characters shrink to 4") << 20 << true << 4;
+        QTest::newRow("8 characters shrink to 10") << 8 << true << 10;
+        QTest::newRow("no shrink flag keeps 11") << 8 << false << 11;
+    }
+
+    void fittedSizeIsPrinted()
+    {
+        QFETCH(int, characters);
+        QFETCH(bool, shrink);
+        QFETCH(int, printedSize);
+        Editors editors;
+        const QString text = QString(characters, QChar(0x6536));
+        editors.values = {{ItemCatalogue::kRecipientAddress,
+                           QStringLiteral("收件人地址"),
+                           ItemKind::Edit,
+                           text,
+                           {},
+                           false,
+                           ComFont(),
+                           QRect(100, 100, 120, 200),
+                           ComTag(true, shrink, 1)},
+                          {ItemCatalogue::kRecipientName,
+                           QStringLiteral("收件人"),
+                           ItemKind::Edit,
+                           QStringLiteral("李"),
+                           {},
+                           false,
+                           ComFont(),
+                           QRect(100, 300, 120, 60),
+                           ComTag(true, false, 2)}};
+        const QList<PrintableItem> items = printableItemsFromEditors(editors);
+        QCOMPARE(items.last().font.pointSize(), printedSize);
+        QTemporaryDir dir;
+        const QList<PdfWord> words =
+            pdfWords(printPdf(buildWaybillReport(demoPaper(), items), dir.filePath(QStringLiteral("s.pdf"))));
+        // The reference word is one character at 11 points.
+        const QList<PdfWord> reference = findWords(words, QStringLiteral("李"));
+        QCOMPARE(reference.size(), 1);
+        double height = 0;
+        for (const PdfWord& word : words)
+            if (word.text.startsWith(QString(2, QChar(0x6536))))
+                height = word.box.height();
+        QVERIFY(height > 0);
+        const double ratio = height / reference.first().box.height();
+        QVERIFY2(qAbs(ratio - printedSize / 11.0) < 0.02, qPrintable(QString::number(ratio)));
+    }
+
     void offsetMovesEverything()
     {
         const QRect box(200, 100, 200, 30);
