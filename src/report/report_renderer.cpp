@@ -135,8 +135,8 @@ Qt::Alignment horizontal(ReportElement::Align align)
 
 } // namespace
 
-ReportRenderer::ReportRenderer(ReportLayout layout, RecordSources sources)
-    : m_layout(std::move(layout)), m_sources(std::move(sources))
+ReportRenderer::ReportRenderer(ReportLayout layout, RecordSources sources, std::shared_ptr<const void> owner)
+    : m_layout(std::move(layout)), m_sources(std::move(sources)), m_owner(std::move(owner))
 {
     paginate();
 }

@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QStringList>
 #include <QTextOption>
+#include <memory>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -39,8 +40,9 @@ public:
     static const QString kPageCountField;
     static const QString kLineNumberField;
 
-    // Paginates at once. The sources must outlive the renderer.
-    ReportRenderer(ReportLayout layout, RecordSources sources = {});
+    // Paginates at once. The sources must outlive the renderer, unless `owner` keeps them alive
+    // (the renderer and its copies then share it).
+    ReportRenderer(ReportLayout layout, RecordSources sources = {}, std::shared_ptr<const void> owner = {});
 
     const ReportLayout& layout() const { return m_layout; }
     int pageCount() const { return int(m_pages.size()); }
@@ -77,6 +79,7 @@ private:
 
     ReportLayout m_layout;
     RecordSources m_sources;
+    std::shared_ptr<const void> m_owner;
     QList<ReportPageContent> m_pages;
     mutable QStringList m_problems;
 };

@@ -64,14 +64,15 @@ QString editorText(const EditorValue& editor)
 
 } // namespace
 
-WaybillReport::WaybillReport(ReportLayout layout) : m_layout(std::move(layout))
+WaybillReport::WaybillReport(ReportLayout layout)
+    : m_layout(std::move(layout)), m_record(std::make_shared<RecordList>())
 {
-    m_record.append({});
+    m_record->append({});
 }
 
 ReportRenderer WaybillReport::renderer() const
 {
-    return ReportRenderer(m_layout, {{kRecordSourceName, &m_record}});
+    return ReportRenderer(m_layout, {{kRecordSourceName, m_record.get()}}, m_record);
 }
 
 WaybillReport buildWaybillReport(const WaybillTemplate& waybillTemplate, const QList<PrintableItem>& items)

@@ -7,6 +7,7 @@
 #include "waybill/waybill_template.h"
 
 #include <QList>
+#include <memory>
 
 namespace parvel {
 
@@ -15,7 +16,7 @@ class WaybillRecord;
 
 // The one-page report of a waybill: paper Width × Height cm of the template, the overall offset
 // as the left and top margin, one data band over a one-record source, one text box per item.
-// Holds the record its band prints once, so a renderer made from it lives no longer than it.
+// Its renderers share the one record the band prints, so they may outlive the report.
 class WaybillReport
 {
 public:
@@ -23,15 +24,13 @@ public:
     static const QString kRecordSourceName;
 
     explicit WaybillReport(ReportLayout layout);
-    WaybillReport(const WaybillReport& other) : WaybillReport(other.m_layout) {}
-    WaybillReport& operator=(const WaybillReport&) = delete;
 
     const ReportLayout& layout() const { return m_layout; }
     ReportRenderer renderer() const;
 
 private:
     ReportLayout m_layout;
-    RecordList m_record;
+    std::shared_ptr<RecordList> m_record;
 };
 
 // Builds the page from the template's paper and offset and the printable items, in index
