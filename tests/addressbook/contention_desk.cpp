@@ -4,7 +4,7 @@
 // contention_desk sqlite FILE|postgresql DATABASE contact|waybill NAME COUNT
 #include "address_book_fixture.h"
 #include "addressbook/contact_tree.h"
-#include "addressbook/write_retry.h"
+#include "db/write_retry.h"
 #include "waybill/waybill_store.h"
 
 #include <QCoreApplication>

@@ -6,6 +6,7 @@
 #include "admin/ui/login_window.h"
 #include "admin/ui/preferences_window.h"
 #include "admin/ui/user_rights_window.h"
+#include "report/report_fonts.h"
 #include "shell/permission_string.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_pictures.h"
@@ -30,10 +31,8 @@ ParvelApplication::~ParvelApplication() = default;
 
 void ParvelApplication::applyConventions()
 {
-    // The forms were designed in 宋体; show them in the installed CJK font.
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
-                                                        QStringLiteral("Noto Sans CJK SC"),
-                                                        QStringLiteral("WenQuanYi Zen Hei")});
+    // The forms were designed in 宋体 and 黑体: the same installed faces on screen and on paper.
+    installFontSubstitutions();
     QFont base(QStringLiteral("Noto Sans CJK SC"));
     base.setPixelSize(12);
     QApplication::setFont(base);

@@ -18,6 +18,7 @@
 #include "waybill/template_manager.h"
 #include "waybill/template_store.h"
 #include "waybill/template_transfer.h"
+#include "waybill/ui/offset_dialog.h"
 #include "waybill/ui/template_dialog.h"
 
 #include <QDir>
@@ -77,6 +78,7 @@ TemplateManagerWindow::TemplateManagerWindow(AppContext& context, MainWindow* fr
     m_import = toolButton(QStringLiteral("SpeedButton6"), QStringLiteral("模板导入"));
     m_export = toolButton(QStringLiteral("SpeedButton7"), QStringLiteral("模板导出"));
     m_design = toolButton(QStringLiteral("SpeedButton9"), QStringLiteral("设计模板"));
+    QToolButton* offset = toolButton(QStringLiteral("SpeedButton12"), QStringLiteral("整体偏移"));
     m_find = toolButton(QStringLiteral("SpeedButton10"), QStringLiteral("查找"));
     m_close = toolButton(QStringLiteral("SpeedButton11"), QStringLiteral("关闭"));
     for (QToolButton* button : m_tools)
@@ -92,6 +94,11 @@ TemplateManagerWindow::TemplateManagerWindow(AppContext& context, MainWindow* fr
     connect(m_export, &QToolButton::clicked, this, &TemplateManagerWindow::exportTemplate);
     connect(m_design, &QToolButton::clicked, this, &TemplateManagerWindow::openDesigner);
     connect(m_find, &QToolButton::clicked, this, &TemplateManagerWindow::findTemplate);
+    // Offsets can be set before any waybill is entered: the dialog opens on the current row.
+    connect(offset, &QToolButton::clicked, this, [this] {
+        OffsetDialog dialog(this->context(), currentName(), this);
+        dialog.exec();
+    });
     connect(m_close, &QToolButton::clicked, this, &QWidget::close);
 
     buildGrid();

@@ -1,0 +1,39 @@
+#include "batch/batch_context.h"
+
+#include "common/connect_ini.h"
+#include "db/data_module.h"
+
+#include <cstdio>
+
+namespace parvel {
+
+BatchContext::BatchContext(AppHome home) : m_home(std::move(home)) {}
+
+BatchContext::~BatchContext() = default;
+
+Database* BatchContext::mainDatabase()
+{
+    if (m_data)
+        return &m_data->main();
+    const ConnectIni ini = ConnectIni::read(m_home.connectIni(), m_home.dataDir());
+    if (!ini.error.isEmpty()) {
+        message(ini.error);
+        return nullptr;
+    }
+    auto data = std::make_unique<DataModule>(m_home, ini);
+    if (!data->open()) {
+        message(data->failureMessage());
+        return nullptr;
+    }
+    m_data = std::move(data);
+    return &m_data->main();
+}
+
+void BatchContext::message(const QString& line) const
+{
+    const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace parvel

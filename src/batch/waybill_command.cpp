@@ -1,0 +1,223 @@
+#include "batch/waybill_command.h"
+
+#include "batch/batch_context.h"
+#include "db/database.h"
+#include "report/overflow_check.h"
+#include "report/paged_output.h"
+#include "report/ui/report_printer.h"
+#include "waybill/waybill_csv.h"
+#include "waybill/waybill_report_builder.h"
+
+#include <QFile>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <exception>
+
+namespace parvel {
+
+namespace {
+
+const QString kDocumentName = QStringLiteral("快递单");
+constexpr int kPdfResolution = 1200;
+
+std::optional<int> positiveNumber(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value > 0 ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
+QString WaybillCommand::usage() const
+{
+    return QStringLiteral(
+        "waybill --serial 流水号 [--serial 流水号 …] (--pdf 文件 | --printer 打印机 [--copies 份数]) "
+        "[--progress]\n"
+        "    打印已保存的快递单，每张一页\n"
+        "waybill --template 模板名称 --data 文件.csv (--pdf 文件 | --printer 打印机 [--copies 份数]) "
+        "[--progress]\n"
+        "    按数据文件每行打印一张新快递单；首行是项目名称（如 收件人,收件人地址,物品内容）");
+}
+
+std::optional<WaybillCommand::Options> WaybillCommand::parse(BatchContext& context,
+                                                             const QStringList& arguments) const
+{
+    Options options;
+    const auto wrong = [&](const QString& message) {
+        context.message(message + QStringLiteral("\n用法：parvel-batch [--home 目录] ") + usage());
+        return std::nullopt;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& option = arguments.at(i);
+        if (option == QLatin1String("--progress")) {
+            options.progress = true;
+            continue;
+        }
+        static const QStringList withValue{QStringLiteral("--serial"),  QStringLiteral("--template"),
+                                           QStringLiteral("--data"),    QStringLiteral("--pdf"),
+                                           QStringLiteral("--printer"), QStringLiteral("--copies")};
+        if (!withValue.contains(option))
+            return wrong(QStringLiteral("未知的参数【%1】").arg(option));
+        if (i + 1 >= arguments.size())
+            return wrong(QStringLiteral("参数【%1】缺少值").arg(option));
+        const QString value = arguments.at(++i);
+        if (option == QLatin1String("--serial")) {
+            const auto serial = positiveNumber(value);
+            if (!serial)
+                return wrong(QStringLiteral("流水号【%1】只能为正整数").arg(value));
+            options.serials << *serial;
+        } else if (option == QLatin1String("--copies")) {
+            const auto copies = positiveNumber(value);
+            if (!copies)
+                return wrong(QStringLiteral("份数【%1】只能为正整数").arg(value));
+            options.copies = *copies;
+        } else if (option == QLatin1String("--template")) {
+            options.templateName = value;
+        } else if (option == QLatin1String("--data")) {
+            options.dataFile = value;
+        } else if (option == QLatin1String("--pdf")) {
+            options.pdfFile = value;
+        } else {
+            options.printerName = value;
+        }
+    }
+    const bool fromData = !options.templateName.isEmpty() || !options.dataFile.isEmpty();
+    if (options.serials.isEmpty() == !fromData)
+        return wrong(QStringLiteral("请给出 --serial，或者 --template 和 --data（二者选一）"));
+    if (fromData && (options.templateName.isEmpty() || options.dataFile.isEmpty()))
+        return wrong(QStringLiteral("--template 和 --data 要一起给出"));
+    if (options.pdfFile.isEmpty() == options.printerName.isEmpty())
+        return wrong(QStringLiteral("请给出 --pdf 或 --printer（二者选一）"));
+    if (options.copies != 1 && options.printerName.isEmpty())
+        return wrong(QStringLiteral("--copies 只用于 --printer"));
+    return options;
+}
+
+BatchExit WaybillCommand::run(BatchContext& context, const QStringList& arguments)
+{
+    const std::optional<Options> options = parse(context, arguments);
+    if (!options)
+        return BatchExit::WrongUsage;
+    Database* db = context.mainDatabase();
+    if (!db)
+        return BatchExit::BadData;
+    std::optional<std::vector<Page>> pages;
+    try {
+        pages = buildPages(context, *db, *options);
+    } catch (const std::exception& e) {
+        context.message(QStringLiteral("读取数据库出错：%1").arg(QString::fromUtf8(e.what())));
+        return BatchExit::BadData;
+    }
+    if (!pages)
+        return BatchExit::BadData;
+    warnOverflow(context, *pages);
+    return print(context, *pages, *options);
+}
+
+std::optional<std::vector<WaybillCommand::Page>>
+WaybillCommand::buildPages(BatchContext& context, const Database& db, const Options& options) const
+{
+    const WaybillReportBuilder builder(db);
+    if (!options.templateName.isEmpty())
+        return buildFromData(context, db, builder, options);
+    std::vector<Page> pages;
+    for (int serial : options.serials) {
+        QString error;
+        std::optional<WaybillReport> report = builder.buildSaved(serial, &error);
+        if (!report) {
+            context.message(error);
+            return std::nullopt;
+        }
+        pages.push_back({QStringLiteral("流水号%1").arg(serial), std::make_unique<WaybillReport>(*report)});
+    }
+    return pages;
+}
+
+std::optional<std::vector<WaybillCommand::Page>>
+WaybillCommand::buildFromData(BatchContext& context, const Database& db, const WaybillReportBuilder& builder,
+                              const Options& options) const
+{
+    QString error;
+    if (!builder.build(options.templateName, {}, &error)) {
+        context.message(error);
+        return std::nullopt;
+    }
+    QFile file(options.dataFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        context.message(
+            QStringLiteral("数据文件【%1】无法打开：%2").arg(options.dataFile, file.errorString()));
+        return std::nullopt;
+    }
+    const auto waybills =
+        WaybillCsv::read(file.readAll(), loadItemCatalogue(db), options.templateName, &error);
+    if (!waybills) {
+        context.message(QStringLiteral("%1：%2").arg(options.dataFile, error));
+        return std::nullopt;
+    }
+    if (waybills->isEmpty()) {
+        context.message(QStringLiteral("数据文件【%1】没有数据行").arg(options.dataFile));
+        return std::nullopt;
+    }
+    std::vector<Page> pages;
+    for (qsizetype row = 0; row < waybills->size(); ++row) {
+        std::optional<WaybillReport> report = builder.build(waybills->at(row), &error);
+        if (!report) {
+            context.message(error);
+            return std::nullopt;
+        }
+        pages.push_back(
+            {QStringLiteral("数据第%1行").arg(row + 2), std::make_unique<WaybillReport>(*report)});
+    }
+    return pages;
+}
+
+void WaybillCommand::warnOverflow(BatchContext& context, const std::vector<Page>& pages) const
+{
+    for (const Page& page : pages)
+        for (const TextOverflow& overflow : findTextOverflow(page.report->renderer()))
+            context.message(QStringLiteral("警告：%1 内容超出打印框：%2").arg(page.label, overflow.name));
+}
+
+BatchExit WaybillCommand::print(BatchContext& context, const std::vector<Page>& pages,
+                                const Options& options) const
+{
+    QString error;
+    std::unique_ptr<QPagedPaintDevice> device;
+    if (!options.pdfFile.isEmpty()) {
+        auto writer = std::make_unique<QPdfWriter>(options.pdfFile);
+        writer->setResolution(kPdfResolution);
+        writer->setTitle(kDocumentName);
+        writer->setCreator(QStringLiteral("Parvel"));
+        device = std::move(writer);
+    } else {
+        device = ReportPrinter::open(options.printerName, options.copies, kDocumentName, &error);
+        if (!device) {
+            context.message(error);
+            return BatchExit::OutputFailed;
+        }
+    }
+    const QString target = options.pdfFile.isEmpty() ? options.printerName : options.pdfFile;
+    PagedOutput output(*device);
+    const int total = int(pages.size());
+    int reported = -1;
+    for (int i = 0; i < total; ++i) {
+        if (!output.add(pages.at(i).report->renderer(), &error)) {
+            context.message(QStringLiteral("打印到【%1】失败：%2").arg(target, error));
+            return BatchExit::OutputFailed;
+        }
+        const int percent = (i + 1) * 100 / total;
+        if (options.progress && percent != reported) {
+            context.message(QStringLiteral("进度：%1/%2（%3%）").arg(i + 1).arg(total).arg(percent));
+            reported = percent;
+        }
+    }
+    if (!output.finish(&error)) {
+        context.message(QStringLiteral("打印到【%1】失败：%2").arg(target, error));
+        return BatchExit::OutputFailed;
+    }
+    context.message(QStringLiteral("已打印 %1 张快递单到【%2】").arg(total).arg(target));
+    return BatchExit::Done;
+}
+
+} // namespace parvel

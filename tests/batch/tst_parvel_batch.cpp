@@ -1,0 +1,218 @@
+#include "batch_home.h"
+#include "common/gbk.h"
+#include "pdf_words.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+using namespace parvel;
+using namespace parvel::test;
+
+namespace {
+
+struct Result
+{
+    int status = -1;
+    QString errors;
+};
+
+Result runBatch(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PARVEL_BATCH), arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestParvelBatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_home = std::make_unique<BatchHome>();
+        m_serials = m_home->addWaybills(2);
+        // One address far too long for its box.
+        m_long = m_home->addWaybills(1, QString(400, QChar(0x8DEF))).first();
+    }
+
+    void exitStatuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        const QString missingFolder = QStringLiteral("/nonexistent-folder/out.pdf");
+        QTest::newRow("no command") << QStringList{} << 2 << "缺少命令";
+        QTest::newRow("unknown command") << QStringList{"label"} << 2 << "未知的命令【label】";
+        QTest::newRow("no output") << QStringList{"waybill", "--serial", "1"} << 2
+                                   << "请给出 --pdf 或 --printer";
+        QTest::newRow("two outputs") << QStringList{"waybill", "--serial",  "1", "--pdf",
+                                                    "a.pdf",   "--printer", "p"}
+                                     << 2 << "请给出 --pdf 或 --printer";
+        QTest::newRow("no source") << QStringList{"waybill", "--pdf", "a.pdf"} << 2 << "请给出 --serial";
+        QTest::newRow("two sources") << QStringList{"waybill", "--serial", "1",     "--template", "示例模板",
+                                                    "--data",  "a.csv",    "--pdf", "a.pdf"}
+                                     << 2 << "请给出 --serial";
+        QTest::newRow("template without data")
+            << QStringList{"waybill", "--template", "示例模板", "--pdf", "a.pdf"} << 2
+            << "--template 和 --data 要一起给出";
+        QTest::newRow("bad serial") << QStringList{"waybill", "--serial", "x1", "--pdf", "a.pdf"} << 2
+                                    << "流水号【x1】只能为正整数";
+        QTest::newRow("bad copies") << QStringList{"waybill", "--serial", "1", "--printer",
+                                                   "p",       "--copies", "0"}
+                                    << 2 << "份数【0】只能为正整数";
+        QTest::newRow("copies on pdf")
+            << QStringList{"waybill", "--serial", "1", "--pdf", "a.pdf", "--copies", "2"} << 2
+            << "--copies 只用于 --printer";
+        QTest::newRow("unknown option") << QStringList{"waybill", "--serial", "1", "--pdf", "a.pdf", "--fast"}
+                                        << 2 << "未知的参数【--fast】";
+        QTest::newRow("missing value") << QStringList{"waybill", "--serial"} << 2 << "参数【--serial】缺少值";
+        QTest::newRow("unknown serial")
+            << QStringList{"waybill", "--serial", "1", "--serial", "999", "--pdf", "a.pdf"} << 3
+            << "流水号【999】的快递单不存在";
+        QTest::newRow("unknown template")
+            << QStringList{"waybill", "--template", "顺丰", "--data", "a.csv", "--pdf", "a.pdf"} << 3
+            << "快递模板【顺丰】不存在";
+        QTest::newRow("missing data file")
+            << QStringList{"waybill", "--template", "示例模板", "--data", "/nonexistent/a.csv",
+                           "--pdf",   "a.pdf"}
+            << 3 << "数据文件【/nonexistent/a.csv】无法打开";
+        QTest::newRow("unwritable pdf") << QStringList{"waybill", "--serial", "1", "--pdf", missingFolder}
+                                        << 4 << "打印到【/nonexistent-folder/out.pdf】失败";
+        QTest::newRow("unknown printer")
+            << QStringList{"waybill", "--serial", "1", "--printer", "没有这台打印机"} << 4
+            << "打印机【没有这台打印机】不存在";
+    }
+
+    void exitStatuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        if (!arguments.isEmpty() && arguments.last().endsWith(QLatin1String("a.pdf")))
+            arguments.last() = m_home->filePath(QStringLiteral("a.pdf"));
+        const Result result = runBatch(QStringList{QStringLiteral("--home"), m_home->path()} + arguments);
+        QCOMPARE(result.status, status);
+        QVERIFY2(result.errors.contains(message), qPrintable(result.errors));
+        if (status != 0)
+            QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("a.pdf"))));
+    }
+
+    void savedWaybillsToPdf()
+    {
+        const QString pdf = m_home->filePath(QStringLiteral("saved.pdf"));
+        const Result result =
+            runBatch({"--home", m_home->path(), "waybill", "--serial", QString::number(m_serials.at(1)),
+                      "--serial", QString::number(m_serials.at(0)), "--pdf", pdf, "--progress"});
+        QCOMPARE(result.status, 0);
+        QVERIFY(result.errors.contains(QStringLiteral("进度：2/2（100%）")));
+        QVERIFY(result.errors.contains(QStringLiteral("已打印 2 张快递单")));
+        QVERIFY(!result.errors.contains(QStringLiteral("警告")));
+        const QList<QSizeF> sizes = pdfPageSizes(pdf);
+        QCOMPARE(sizes.size(), 2);
+        QVERIFY(qAbs(sizes.first().width() - 220) < 0.18 && qAbs(sizes.first().height() - 127) < 0.18);
+        const QList<PdfWord> words = pdfWords(pdf);
+        // In the order given: the second waybill first.
+        QCOMPARE(findWords(words, QStringLiteral("李四2")).first().page, 0);
+        QCOMPARE(findWords(words, QStringLiteral("李四1")).first().page, 1);
+        QCOMPARE(findWords(words, QStringLiteral("13800138000")).size(), 2);
+        QCOMPARE(findWords(words, QStringLiteral("13912345678")).size(), 2);
+        QCOMPARE(findWords(words, QStringLiteral("壹佰贰拾叁元整")).size(), 2);
+    }
+
+    void overflowIsAWarningAndPrintingGoesOn()
+    {
+        const QString pdf = m_home->filePath(QStringLiteral("long.pdf"));
+        const Result result = runBatch(
+            {"--home", m_home->path(), "waybill", "--serial", QString::number(m_long), "--pdf", pdf});
+        QCOMPARE(result.status, 0);
+        QVERIFY2(
+            result.errors.contains(QStringLiteral("警告：流水号%1 内容超出打印框：收件人地址").arg(m_long)),
+            qPrintable(result.errors));
+        QCOMPARE(result.errors.count(QStringLiteral("警告")), 1);
+        QCOMPARE(pdfPageSizes(pdf).size(), 1);
+    }
+
+    void csvRowsToPdf_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::newRow("utf-8 with mark")
+            << QByteArray("\xEF\xBB\xBF") +
+                   QStringLiteral("收件人,收件人地址,物品内容▼,勾选01\n王五,\"北京市海淀区, "
+                                  "中关村\",衣服,√\n赵六,上海市浦东新区,鞋,\n")
+                       .toUtf8();
+        QTest::newRow("gbk, mark left off") << gbkCsv();
+    }
+
+    void csvRowsToPdf()
+    {
+        QFETCH(QByteArray, csv);
+        const QString data = m_home->filePath(QStringLiteral("rows.csv"));
+        QFile file(data);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(csv);
+        file.close();
+        const QString pdf = m_home->filePath(QStringLiteral("rows.pdf"));
+        const Result result = runBatch(
+            {"--home", m_home->path(), "waybill", "--template", "示例模板", "--data", data, "--pdf", pdf});
+        QVERIFY2(result.status == 0, qPrintable(result.errors));
+        const QList<PdfWord> words = pdfWords(pdf);
+        QCOMPARE(pdfPageSizes(pdf).size(), 2);
+        QCOMPARE(findWords(words, QStringLiteral("王五")).first().page, 0);
+        QCOMPARE(findWords(words, QStringLiteral("赵六")).first().page, 1);
+        QCOMPARE(findWords(words, QStringLiteral("衣服")).size(), 1);
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("北京市海淀区, 中关村")));
+    }
+
+    void csvWithAnUnknownHeaderStops()
+    {
+        const QString data = m_home->filePath(QStringLiteral("bad.csv"));
+        QFile file(data);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("收件人,收货人电话\n王五,123\n").toUtf8());
+        file.close();
+        const QString pdf = m_home->filePath(QStringLiteral("bad.pdf"));
+        const Result result = runBatch(
+            {"--home", m_home->path(), "waybill", "--template", "示例模板", "--data", data, "--pdf", pdf});
+        QCOMPARE(result.status, 3);
+        QVERIFY2(result.errors.contains(QStringLiteral("数据文件的列名【收货人电话】不是快递单项目")),
+                 qPrintable(result.errors));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void newHomeIsCreatedAndSeeded()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath(QStringLiteral("新的家"));
+        const Result result =
+            runBatch({"--home", home, "waybill", "--serial", "1", "--pdf", dir.filePath("x.pdf")});
+        QCOMPARE(result.status, 3);
+        QVERIFY2(result.errors.contains(QStringLiteral("流水号【1】的快递单不存在")),
+                 qPrintable(result.errors));
+        QVERIFY(QFile::exists(home + QStringLiteral("/data/Tavelo.db")));
+    }
+
+private:
+    static QByteArray gbkCsv();
+
+    std::unique_ptr<BatchHome> m_home;
+    QList<int> m_serials;
+    int m_long = 0;
+};
+
+QByteArray TestParvelBatch::gbkCsv()
+{
+    return gbk::encode(QStringLiteral("收件人,收件人地址,物品内容,勾选01\r\n王五,\"北京市海淀区, "
+                                      "中关村\",衣服,1\r\n赵六,上海市浦东新区,鞋,0\r\n"));
+}
+
+QTEST_MAIN(TestParvelBatch)
+#include "tst_parvel_batch.moc"
