@@ -120,7 +120,7 @@ UserRightsEditor::Outcome UserRightsEditor::addLoginUser(const QString& kind, co
 UserRightsEditor::Outcome UserRightsEditor::gone(const QString& message)
 {
     load();
-    return {false, message};
+    return Outcome::failed(message);
 }
 
 QString UserRightsEditor::deleteRefusal(int index) const

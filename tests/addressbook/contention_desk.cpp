@@ -26,7 +26,7 @@ ConnectionSettings settingsOf(const QString& engine, const QString& where)
 
 bool saveContact(const ContactTree& tree, const QString& name)
 {
-    return tree.save({"DWXX_XZ", "00000000", {}, fieldsNamed(name)}).done();
+    return tree.save({ContactEditMode{}, "00000000", {}, fieldsNamed(name)}).done();
 }
 
 // What the waybill save does: the recipient into the quick-save group and the waybill with the

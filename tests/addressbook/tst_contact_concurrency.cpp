@@ -106,7 +106,7 @@ void TestContactConcurrency::lockedDatabaseIsReportedBusyAtOnce()
     QElapsedTimer waited;
     waited.start();
     const ContactChange saved = ContactTree(desk, ContactKind::Recipient, "00000")
-                                    .save({"DWXX_XZ", "00000000", {}, fieldsNamed("甲")});
+                                    .save({ContactEditMode{}, "00000000", {}, fieldsNamed("甲")});
     QCOMPARE(int(saved.status), int(ContactChange::Status::Failed));
     QCOMPARE(saved.message, QString("数据库正忙（其他电脑正在保存），请稍后再试"));
     QVERIFY2(waited.elapsed() < 4000, qPrintable(QString::number(waited.elapsed())));

@@ -182,7 +182,7 @@ void TestUserRightsEditor::userDeletedByAnotherDesk()
     main.exec("DELETE FROM LoginUser WHERE ZYFLCode=?", {"00001"});
 
     const auto outcome = password ? editor.changePassword(1, "pw") : editor.deleteUser(1);
-    QVERIFY(!outcome.done);
+    QVERIFY(!outcome.done());
     QTEST(outcome.message, "message");
     QCOMPARE(main.scalar("SELECT COUNT(*) FROM CaZuLog").toInt(), logRows);
     QCOMPARE(editor.count(), 1);
