@@ -1,0 +1,795 @@
+#include "addressbook/smart_address_recognizer.h"
+
+#include "addressbook/district_index.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace parvel {
+namespace {
+
+using Level = DistrictIndex::Level;
+
+// What a label says about the text that follows it.
+enum class Kind { Plain, Name, Phone, Region, Address, Postcode, Company, Ignored };
+
+// Why a chunk of text ended (or began): a separator character, a number taken out of the text,
+// a label, or the end of the text.
+enum class Break { Edge, Separator, Number, Label };
+
+struct Chunk
+{
+    QString text;
+    Kind kind = Kind::Plain;
+    Break before = Break::Edge;
+    Break after = Break::Edge;
+    bool used = false;
+};
+
+struct Label
+{
+    const char16_t* text;
+    Kind kind;
+    bool needsColon; // short labels only count when a colon or a number follows
+};
+
+// Longest first, so "详细地址" wins over "地址".
+constexpr Label kLabels[] = {
+    {u"收货人姓名", Kind::Name, false},
+    {u"收件人姓名", Kind::Name, false},
+    {u"详细收货地址", Kind::Address, false},
+    {u"身份证号码", Kind::Ignored, false},
+    {u"联系人姓名", Kind::Name, false},
+    {u"收货人", Kind::Name, false},
+    {u"收件人", Kind::Name, false},
+    {u"联系人", Kind::Name, false},
+    {u"手机号码", Kind::Phone, false},
+    {u"联系电话", Kind::Phone, false},
+    {u"联系方式", Kind::Phone, false},
+    {u"电话号码", Kind::Phone, false},
+    {u"所在地区", Kind::Region, false},
+    {u"所在地", Kind::Region, false},
+    {u"省市区", Kind::Region, false},
+    {u"详细地址", Kind::Address, false},
+    {u"收货地址", Kind::Address, false},
+    {u"收件地址", Kind::Address, false},
+    {u"邮政编码", Kind::Postcode, false},
+    {u"公司名称", Kind::Company, false},
+    {u"单位名称", Kind::Company, false},
+    {u"身份证号", Kind::Ignored, false},
+    {u"身份证", Kind::Ignored, false},
+    {u"手机号", Kind::Phone, false},
+    {u"姓名", Kind::Name, true},
+    {u"名字", Kind::Name, true},
+    {u"手机", Kind::Phone, true},
+    {u"电话", Kind::Phone, true},
+    {u"电話", Kind::Phone, true},
+    {u"座机", Kind::Phone, true},
+    {u"地区", Kind::Region, true},
+    {u"地址", Kind::Address, true},
+    {u"邮编", Kind::Postcode, true},
+    {u"公司", Kind::Company, true},
+    {u"单位", Kind::Company, true},
+};
+
+bool isSeparator(QChar c)
+{
+    static const QString separators = QStringLiteral(",;\n\t|、。");
+    return separators.contains(c);
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ';
+}
+
+// Full-width letters, digits and signs become ASCII; line ends, tabs and odd blanks become one of
+// the separators the recognizer knows.
+QString normalized(const QString& text)
+{
+    QString s = text;
+    for (QChar& c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(char16_t(u - 0xFEE0));
+        else if (u == 0x3000 || u == 0xA0)
+            c = u' ';
+        else if (u == u'\r' || u == 0x2028 || u == 0x2029)
+            c = u'\n';
+        else if (u == 0x3001) // 、
+            c = u',';
+    }
+    return s;
+}
+
+bool hasDigit(const QString& s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// Words that make a text part of an address rather than a name.
+bool hasAddressWord(const QString& s)
+{
+    static const QRegularExpression words(QStringLiteral(
+        "[路街道巷弄号栋幢楼室村镇乡省市区县屯组座]|单元|小区|花园|大厦|公寓|广场|中心|园区|新村|家园|"
+        "社区|大院|宿舍|公司|厂|店|学校|大学|中学|小学|医院"));
+    return s.contains(words);
+}
+
+bool isNoise(const QString& s)
+{
+    static const QRegularExpression noise(QStringLiteral(
+        "谢谢|麻烦|快递|请|不要|发货|顺丰|包邮|备注|您好|你好|什么|我们|以及|问题|务必|不能|尽快|到付|"
+        "邮费|包装|身份证|号码|地址|电话|手机|收货|收件|联系|亲|吗|呢|的"));
+    return s.contains(noise);
+}
+
+bool isCompanyName(const QString& s)
+{
+    static const QRegularExpression company(
+        QStringLiteral("(有限公司|公司|集团|工作室|事务所|商行|经营部|门市部|分公司|厂)$"));
+    return s.size() >= 4 && s.contains(company);
+}
+
+// Short texts that could be a person: a few letters, no digits, no address words, no chat.
+QString nameCandidate(QString word)
+{
+    static const QString edge = QStringLiteral(" .,:;!?()[]<>\"'~-_*@#【】《》“”‘’");
+    while (!word.isEmpty() && edge.contains(word.front()))
+        word.remove(0, 1);
+    while (!word.isEmpty() && edge.contains(word.back()))
+        word.chop(1);
+    if (word.size() >= 3 && word.endsWith(u'收'))
+        word.chop(1);
+    if (word.isEmpty() || word.size() > 6 || hasDigit(word) || word.contains(u' '))
+        return {};
+    if (hasAddressWord(word) || isNoise(word))
+        return {};
+    return word;
+}
+
+int nameScore(const QString& name, bool nextToNumber)
+{
+    static const QString surnames = QStringLiteral(
+        "王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏"
+        "吕丁任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯龙史陶黎贺顾毛郝龚邵万钱"
+        "严覃武戴莫孔向汤常温康施文牛樊葛邢安齐易乔伍庞颜倪庄聂章鲁岳翟殷詹申欧耿关兰焦俞左柳甘祝包宁"
+        "尚符舒阮柯纪梅童凌毕单季裴霍涂成苗谷盛曲翁冉骆蓝路游辛靳管柴蒙鲍华喻祁蒲房滕屈饶解牟艾尤阳时"
+        "穆农司卓古吉缪简车项连芦麦褚娄窦戚岑景党宫费卜冷晏席卫米柏宗瞿桂全佟应臧闵苟邬边卞姬师和仇栾"
+        "隋商刁沙荣巫寇桑郎甄丛仲虞敖巩明佘池查麻苑迟邝");
+    static const QRegularExpression honorific(QStringLiteral("(先生|女士|小姐|老师|师傅|经理|总)$"));
+    int score = 1;
+    const int length = int(name.size());
+    if (length >= 2 && length <= 3)
+        score += 2;
+    else if (length == 4)
+        score += 1;
+    else if (length >= 5)
+        score -= 1;
+    if (surnames.contains(name.front()))
+        score += 2;
+    if (name.contains(honorific))
+        score += 2;
+    if (nextToNumber)
+        score += 2;
+    return score;
+}
+
+// Texts that say nothing between the names of places ("北京市市辖区东城区", "重庆市县城口县").
+bool skipFiller(const QString& s, qsizetype& pos)
+{
+    static const QStringList fillers{QStringLiteral("自治区直辖县级行政区划"),
+                                     QStringLiteral("省直辖县级行政区划"),
+                                     QStringLiteral("直辖县级行政区划"),
+                                     QStringLiteral("省直辖县"),
+                                     QStringLiteral("市辖区"),
+                                     QStringLiteral("县"),
+                                     QStringLiteral("市"),
+                                     QStringLiteral("省")};
+    for (const QString& filler : fillers)
+        if (QStringView(s).mid(pos).startsWith(filler)) {
+            pos += filler.size();
+            return true;
+        }
+    return false;
+}
+
+// Whether the text after a short place name makes it part of a street or building name
+// ("陕西南路", "重庆路", "北京东路", "上海大厦").
+bool continuesAsStreet(const QString& s, qsizetype pos)
+{
+    static const QRegularExpression street(QStringLiteral(
+        "(?:[东西南北中]?(?:路|街|大街|大道|巷|弄|胡同|里|桥)|[一二三四五六七八九十\\d]+路|"
+        "广场|大厦|花园|小区|公寓|宾馆|饭店|酒店|银行|大学|中学|小学|商城|商场|市场|公司|新村|城)"));
+    return street
+        .match(s, pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+        .hasMatch();
+}
+
+void skipBlanks(const QString& s, qsizetype& pos)
+{
+    while (pos < s.size() && (isBlank(s.at(pos)) || s.at(pos) == u':'))
+        ++pos;
+}
+
+// A province, city and district read from a text position on.
+struct RegionParse
+{
+    qsizetype start = -1;
+    qsizetype end = -1;
+    QVector<int> places; // every place that fits, all at the deepest level named
+    int levels = 0;
+    int fullNames = 0;
+
+    int score() const { return levels * 10 + fullNames * 4; }
+};
+
+class RegionReader
+{
+public:
+    explicit RegionReader(const DistrictIndex& index) : m_index(index) {}
+
+    RegionParse read(const QString& s, qsizetype from) const
+    {
+        RegionParse parse;
+        qsizetype pos = from;
+        for (int step = 0; step < 12; ++step) {
+            skipBlanks(s, pos);
+            if (pos >= s.size())
+                break;
+            if (takeMatch(s, pos, parse))
+                continue;
+            qsizetype afterFiller = pos;
+            if (parse.levels > 0 && skipFiller(s, afterFiller) && takeMatch(s, afterFiller, parse)) {
+                pos = afterFiller;
+                continue;
+            }
+            break;
+        }
+        return parse;
+    }
+
+private:
+    // Takes the longest name at `pos` that goes deeper than what was read; a name repeated after
+    // it was read is passed over. Moves `pos` behind what it took.
+    bool takeMatch(const QString& s, qsizetype& pos, RegionParse& parse) const
+    {
+        for (const DistrictIndex::Match& match : m_index.matchesAt(s, pos)) {
+            if (match.shortForm() && continuesAsStreet(s, pos + match.length))
+                continue;
+            QVector<int> deeper = fitting(match, parse);
+            if (deeper.isEmpty() && parse.levels > 0 && isRepeat(match, parse)) {
+                pos += match.length;
+                parse.end = pos;
+                return true;
+            }
+            if (deeper.isEmpty()) {
+                // "重庆攀枝花市": a lone short province is dropped for a full name that contradicts it.
+                if (parse.levels == 1 && parse.fullNames == 0 && !match.shortForm()) {
+                    parse = RegionParse();
+                    deeper = fitting(match, parse);
+                }
+                if (deeper.isEmpty())
+                    continue;
+            }
+            if (parse.start < 0)
+                parse.start = pos;
+            pos += match.length;
+            parse.end = pos;
+            parse.places = deeper;
+            ++parse.levels;
+            if (!match.shortForm())
+                ++parse.fullNames;
+            return true;
+        }
+        return false;
+    }
+
+    bool isRepeat(const DistrictIndex::Match& match, const RegionParse& parse) const
+    {
+        for (int place : match.places)
+            for (int read : parse.places)
+                if (m_index.ancestor(read, m_index.place(place).level) == place)
+                    return true;
+        return false;
+    }
+
+    // The places of `match` below what was read and inside it, at their shallowest level.
+    QVector<int> fitting(const DistrictIndex::Match& match, const RegionParse& parse) const
+    {
+        QVector<int> result;
+        int shallowest = 3;
+        for (int place : match.places) {
+            const Level level = m_index.place(place).level;
+            if (!parse.places.isEmpty()) {
+                const Level readLevel = m_index.place(parse.places.first()).level;
+                if (level <= readLevel || !parse.places.contains(m_index.ancestor(place, readLevel)))
+                    continue;
+            }
+            if (int(level) < shallowest) {
+                shallowest = int(level);
+                result.clear();
+            }
+            if (int(level) == shallowest)
+                result << place;
+        }
+        return result;
+    }
+
+    const DistrictIndex& m_index;
+};
+
+// The numbers found in the text: mobiles, landlines, identity numbers and post codes.
+struct Numbers
+{
+    QStringList mobiles;
+    QStringList phones;
+    QString postcode;
+};
+
+struct Span
+{
+    qsizetype start;
+    qsizetype end;
+    Kind kind;
+    bool label; // a label, not a number
+};
+
+class TextCutter
+{
+public:
+    TextCutter(const QString& s) : m_s(s) {}
+
+    QList<Chunk> cut(Numbers& numbers)
+    {
+        findNumbers(numbers);
+        findLabels();
+        std::sort(m_spans.begin(), m_spans.end(),
+                  [](const Span& a, const Span& b) { return a.start < b.start; });
+        return chunks();
+    }
+
+private:
+    bool isFree(qsizetype start, qsizetype end) const
+    {
+        return std::none_of(m_spans.begin(), m_spans.end(),
+                            [&](const Span& span) { return start < span.end && span.start < end; });
+    }
+
+    void addNumbers(const QRegularExpression& pattern, Kind kind, QStringList* values, int group = 0)
+    {
+        for (auto it = pattern.globalMatch(m_s); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (!isFree(m.capturedStart(), m.capturedEnd()))
+                continue;
+            m_spans << Span{m.capturedStart(), m.capturedEnd(), kind, false};
+            if (values)
+                *values << m.captured(group);
+        }
+    }
+
+    void findNumbers(Numbers& numbers)
+    {
+        static const QRegularExpression identity(QStringLiteral("(?<![\\d])\\d{17}[\\dXx](?![\\dA-Za-z])"));
+        static const QRegularExpression mobile(QStringLiteral(
+            "(?<![\\d+])(?:\\+?86[- ]?)?(1[3-9]\\d(?:[- ]?\\d){8})((?:-|转|#)\\d{1,6})?(?![\\d])"));
+        static const QRegularExpression landline(QStringLiteral(
+            "(?<![\\d])(?:\\+?86[- ]?)?(?:\\(0\\d{2,3}\\)|0\\d{2,3})[- ]?[2-9]\\d{6,7}"
+            "(?:(?:-|转|#|ext)\\d{1,6})?(?![\\d])|(?<![\\d])[48]00[- ]?\\d{3}[- ]?\\d{4}(?![\\d])"));
+        static const QRegularExpression postcode(
+            QStringLiteral("(?<![\\dA-Za-z#-])[0-8]\\d{5}(?![\\d号室栋楼幢弄层座户-])"));
+        addNumbers(identity, Kind::Ignored, nullptr);
+        QStringList extended;
+        for (auto it = mobile.globalMatch(m_s); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (!isFree(m.capturedStart(), m.capturedEnd()))
+                continue;
+            m_spans << Span{m.capturedStart(), m.capturedEnd(), Kind::Phone, false};
+            QString digits = m.captured(1);
+            digits.remove(u' ').remove(u'-');
+            // A mobile with an extension is a shop's relay number: it can only be called.
+            if (m.capturedLength(2) > 0)
+                numbers.phones << digits + m.captured(2);
+            else
+                numbers.mobiles << digits;
+        }
+        addNumbers(landline, Kind::Phone, &numbers.phones);
+        QStringList codes;
+        addNumbers(postcode, Kind::Postcode, &codes);
+        if (!codes.isEmpty())
+            numbers.postcode = codes.first();
+        for (QString& phone : numbers.phones)
+            phone = phone.trimmed();
+    }
+
+    void findLabels()
+    {
+        qsizetype pos = 0;
+        while (pos < m_s.size()) {
+            const Label* found = labelAt(pos);
+            if (!found) {
+                ++pos;
+                continue;
+            }
+            qsizetype end = pos + qsizetype(std::char_traits<char16_t>::length(found->text));
+            m_spans << Span{pos, end, found->kind, true};
+            pos = end;
+        }
+    }
+
+    const Label* labelAt(qsizetype pos) const
+    {
+        for (const Label& label : kLabels) {
+            const QString text = QString::fromUtf16(label.text);
+            if (!QStringView(m_s).mid(pos).startsWith(text) || !isFree(pos, pos + text.size()))
+                continue;
+            qsizetype after = pos + text.size();
+            while (after < m_s.size() && isBlank(m_s.at(after)))
+                ++after;
+            const bool colon = after < m_s.size() && m_s.at(after) == u':';
+            const bool number = after < m_s.size() && m_s.at(after).isDigit();
+            if (!label.needsColon || colon || number)
+                return &label;
+        }
+        return nullptr;
+    }
+
+    QList<Chunk> chunks() const
+    {
+        QList<Chunk> result;
+        Chunk current;
+        auto flush = [&](Break why) {
+            current.after = why;
+            if (!current.text.trimmed().isEmpty() || current.kind != Kind::Plain)
+                result << current;
+            Chunk next;
+            next.before = why;
+            // A label keeps its meaning over the blanks and colon behind it.
+            if (why == Break::Label)
+                next.kind = current.kind;
+            current = next;
+        };
+        qsizetype pos = 0;
+        for (const Span& span : m_spans) {
+            appendText(current, pos, span.start, flush);
+            if (span.label) {
+                flush(Break::Label);
+                current.kind = span.kind;
+                current.before = Break::Label;
+            } else {
+                flush(Break::Number);
+            }
+            pos = span.end;
+        }
+        appendText(current, pos, m_s.size(), flush);
+        flush(Break::Edge);
+        for (Chunk& chunk : result) {
+            chunk.text = chunk.text.trimmed();
+            while (chunk.text.startsWith(u':') || chunk.text.startsWith(u'.'))
+                chunk.text = chunk.text.mid(1).trimmed();
+        }
+        return result;
+    }
+
+    template <typename Flush>
+    void appendText(Chunk& current, qsizetype from, qsizetype to, Flush& flush) const
+    {
+        for (qsizetype i = from; i < to; ++i) {
+            const QChar c = m_s.at(i);
+            const bool dotBetweenDigits = c == u'.' && i > 0 && i + 1 < m_s.size() &&
+                                          m_s.at(i - 1).isDigit() && m_s.at(i + 1).isDigit();
+            if (isSeparator(c) || (c == u'.' && !dotBetweenDigits))
+                flush(Break::Separator);
+            else
+                current.text += c;
+        }
+    }
+
+    const QString& m_s;
+    QList<Span> m_spans;
+};
+
+QStringList words(const QString& s)
+{
+    return s.split(u' ', Qt::SkipEmptyParts);
+}
+
+class Assembler
+{
+public:
+    Assembler(const DistrictIndex& index, QList<Chunk>& chunks, const Numbers& numbers)
+        : m_index(index), m_reader(index), m_chunks(chunks), m_numbers(numbers)
+    {
+    }
+
+    RecognizedAddress assemble()
+    {
+        takeNumbers();
+        takeLabelled();
+        findRegion();
+        takeAddress();
+        takeCompany();
+        takeName();
+        finishDetail();
+        return m_result;
+    }
+
+private:
+    struct Candidate
+    {
+        QString text;
+        int score;
+        int chunk;
+        int order;
+    };
+
+    void takeNumbers()
+    {
+        if (!m_numbers.mobiles.isEmpty())
+            m_result.mobile = m_numbers.mobiles.first();
+        if (!m_numbers.phones.isEmpty())
+            m_result.phone = m_numbers.phones.first();
+        else if (m_numbers.mobiles.size() > 1)
+            m_result.phone = m_numbers.mobiles.at(1);
+        m_result.postcode = m_numbers.postcode;
+    }
+
+    void takeLabelled()
+    {
+        for (Chunk& chunk : m_chunks) {
+            switch (chunk.kind) {
+            case Kind::Name:
+                if (m_result.name.isEmpty() && !chunk.text.isEmpty()) {
+                    m_result.name = words(chunk.text).first();
+                    chunk.used = true;
+                }
+                break;
+            case Kind::Company:
+                if (m_result.company.isEmpty() && !chunk.text.isEmpty()) {
+                    m_result.company = chunk.text;
+                    chunk.used = true;
+                }
+                break;
+            case Kind::Phone:
+                if (m_result.phone.isEmpty() && !chunk.text.isEmpty() && chunk.text.size() <= 20 &&
+                    hasDigit(chunk.text))
+                    m_result.phone = chunk.text;
+                chunk.used = true;
+                break;
+            case Kind::Postcode:
+            case Kind::Ignored:
+                chunk.used = true;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    // The best province/city/district reading over all chunks that may hold the address.
+    void findRegion()
+    {
+        int bestScore = 0;
+        for (int c = 0; c < m_chunks.size(); ++c) {
+            const Chunk& chunk = m_chunks.at(c);
+            if (chunk.used)
+                continue;
+            const int bonus = chunk.kind == Kind::Region || chunk.kind == Kind::Address ? 5 : 0;
+            for (qsizetype start : wordStarts(chunk.text)) {
+                const RegionParse parse = m_reader.read(chunk.text, start);
+                if (parse.levels > 0 && parse.score() + bonus > bestScore) {
+                    bestScore = parse.score() + bonus;
+                    m_region = parse;
+                    m_regionChunk = c;
+                }
+            }
+        }
+        if (m_regionChunk < 0)
+            findGluedRegion();
+        fillRegion();
+    }
+
+    void findGluedRegion()
+    {
+        // A full name glued to other text: "张三四川省成都市…".
+        for (int c = 0; c < m_chunks.size() && m_regionChunk < 0; ++c) {
+            const Chunk& chunk = m_chunks.at(c);
+            for (qsizetype start = 1; !chunk.used && start < chunk.text.size(); ++start) {
+                const RegionParse parse = m_reader.read(chunk.text, start);
+                if (parse.fullNames > 0 && parse.levels >= 2) {
+                    m_region = parse;
+                    m_regionChunk = c;
+                    break;
+                }
+            }
+        }
+    }
+
+    static QList<qsizetype> wordStarts(const QString& s)
+    {
+        QList<qsizetype> starts;
+        for (qsizetype i = 0; i < s.size(); ++i)
+            if (!isBlank(s.at(i)) && (i == 0 || isBlank(s.at(i - 1))))
+                starts << i;
+        return starts;
+    }
+
+    void fillRegion()
+    {
+        if (m_regionChunk < 0)
+            return;
+        const QVector<int>& places = m_region.places;
+        // A level is filled when every place that fits has the same name there.
+        for (Level level : {Level::Province, Level::City, Level::District}) {
+            QString name = nameAt(places.first(), level);
+            for (int place : places)
+                if (nameAt(place, level) != name)
+                    name.clear();
+            (level == Level::Province ? m_result.province
+             : level == Level::City   ? m_result.city
+                                      : m_result.district) = name;
+        }
+        if (places.size() > 1)
+            for (int place : places.mid(0, 12))
+                m_result.regionCandidates << pathOf(place);
+    }
+
+    QString nameAt(int place, Level level) const
+    {
+        const int ancestor = m_index.ancestor(place, level);
+        return ancestor >= 0 ? m_index.place(ancestor).name : QString();
+    }
+
+    QString pathOf(int place) const
+    {
+        QStringList names;
+        for (Level level : {Level::Province, Level::City, Level::District}) {
+            const int ancestor = m_index.ancestor(place, level);
+            if (ancestor >= 0)
+                names << m_index.place(ancestor).name;
+        }
+        return names.join(u' ');
+    }
+
+    // The rest of the address: what follows the places in their chunk, then the chunks after it
+    // that read like an address, and every chunk labelled as address.
+    void takeAddress()
+    {
+        QStringList parts;
+        if (m_regionChunk >= 0) {
+            Chunk& chunk = m_chunks[m_regionChunk];
+            chunk.used = true;
+            leading(chunk.text.left(m_region.start), m_regionChunk);
+            QStringList rest = words(chunk.text.mid(m_region.end));
+            trailing(rest, m_regionChunk);
+            m_head = rest.join(u' ');
+            for (int c = m_regionChunk + 1; c < m_chunks.size(); ++c) {
+                Chunk& next = m_chunks[c];
+                if (next.used || next.before != Break::Separator || next.kind != Kind::Plain ||
+                    !hasAddressWord(next.text) || isCompanyName(next.text) || isNoise(next.text))
+                    break;
+                parts << next.text;
+                next.used = true;
+            }
+        }
+        for (Chunk& chunk : m_chunks)
+            if (!chunk.used && chunk.kind == Kind::Address) {
+                parts << chunk.text;
+                chunk.used = true;
+            }
+        if (m_regionChunk < 0 && parts.isEmpty())
+            parts << unlabelledAddress();
+        m_tail = parts;
+    }
+
+    // Trailing words that did not become the name stay in the address.
+    void finishDetail()
+    {
+        QStringList head{m_head};
+        for (const QString& word : m_trailingWords)
+            if (word != m_result.name && nameCandidate(word) != m_result.name)
+                head << word;
+        QStringList parts{head.join(u' ').trimmed()};
+        parts << m_tail;
+        parts.removeAll(QString());
+        m_result.detail = parts.join(QString());
+        while (!m_result.detail.isEmpty() && QStringLiteral(" -:.").contains(m_result.detail.front()))
+            m_result.detail.remove(0, 1);
+    }
+
+    QString unlabelledAddress()
+    {
+        for (Chunk& chunk : m_chunks)
+            if (!chunk.used && hasAddressWord(chunk.text) && chunk.text.size() >= 5 && !isNoise(chunk.text)) {
+                chunk.used = true;
+                return chunk.text;
+            }
+        return {};
+    }
+
+    // Text before the places in their chunk: a name ("太阳鲜鲜 盐田区…") or nothing useful.
+    void leading(const QString& before, int chunk)
+    {
+        const QStringList list = words(before);
+        if (list.isEmpty())
+            return;
+        addCandidate(list.last(), chunk, false);
+    }
+
+    // Words after the address that are a person or a company ("…946室 杨寅").
+    void trailing(QStringList& rest, int chunk)
+    {
+        while (rest.size() > 1) {
+            const QString word = rest.last();
+            if (isCompanyName(word) && m_result.company.isEmpty()) {
+                m_result.company = word;
+            } else if (!nameCandidate(word).isEmpty()) {
+                addCandidate(word, chunk, m_chunks.at(chunk).after == Break::Number);
+                m_trailingWords.prepend(word);
+            } else {
+                break;
+            }
+            rest.removeLast();
+        }
+    }
+
+    void addCandidate(const QString& word, int chunk, bool nextToNumber)
+    {
+        const QString name = nameCandidate(word);
+        if (!name.isEmpty())
+            m_candidates << Candidate{name, nameScore(name, nextToNumber), chunk, int(m_candidates.size())};
+    }
+
+    void takeCompany()
+    {
+        for (Chunk& chunk : m_chunks)
+            if (!chunk.used && chunk.kind == Kind::Plain && isCompanyName(chunk.text) &&
+                m_result.company.isEmpty()) {
+                m_result.company = chunk.text;
+                chunk.used = true;
+            }
+    }
+
+    void takeName()
+    {
+        for (int c = 0; c < m_chunks.size(); ++c) {
+            const Chunk& chunk = m_chunks.at(c);
+            if (chunk.used || chunk.kind != Kind::Plain)
+                continue;
+            const bool nextToNumber = chunk.before == Break::Number || chunk.after == Break::Number;
+            for (const QString& word : words(chunk.text))
+                addCandidate(word, c, nextToNumber);
+        }
+        if (!m_result.name.isEmpty() || m_candidates.isEmpty())
+            return;
+        const Candidate best = *std::max_element(
+            m_candidates.begin(), m_candidates.end(), [](const Candidate& a, const Candidate& b) {
+                return a.score < b.score || (a.score == b.score && a.order > b.order);
+            });
+        m_result.name = best.text;
+    }
+
+    const DistrictIndex& m_index;
+    RegionReader m_reader;
+    QList<Chunk>& m_chunks;
+    const Numbers& m_numbers;
+    RecognizedAddress m_result;
+    RegionParse m_region;
+    int m_regionChunk = -1;
+    QList<Candidate> m_candidates;
+    QString m_head;
+    QStringList m_trailingWords;
+    QStringList m_tail;
+};
+
+} // namespace
+
+RecognizedAddress SmartAddressRecognizer::recognize(const QString& text) const
+{
+    const QString s = normalized(text);
+    Numbers numbers;
+    QList<Chunk> chunks = TextCutter(s).cut(numbers);
+    return Assembler(m_index, chunks, numbers).assemble();
+}
+
+} // namespace parvel
