@@ -86,6 +86,13 @@ constexpr std::array kFormerNames{
     FormerName{u"上饶县", u"江西省", u"上饶市", u"广信区"},
     FormerName{u"襄阳县", u"湖北省", u"襄阳市", u"襄州区"},
     FormerName{u"襄州", u"湖北省", u"襄阳市", u"襄州区"},
+    FormerName{u"大港区", u"天津市", u"天津市", u"滨海新区"},
+    FormerName{u"塘沽区", u"天津市", u"天津市", u"滨海新区"},
+    FormerName{u"汉沽区", u"天津市", u"天津市", u"滨海新区"},
+    FormerName{u"崇文区", u"北京市", u"北京市", u"东城区"},
+    FormerName{u"宣武区", u"北京市", u"北京市", u"西城区"},
+    FormerName{u"卢湾区", u"上海市", u"上海市", u"黄浦区"},
+    FormerName{u"闸北区", u"上海市", u"上海市", u"静安区"},
 };
 
 QString pathKey(const QString& province, const QString& city, const QString& district)
@@ -136,8 +143,15 @@ DistrictIndex::DistrictIndex(const QList<Row>& rows)
         if (!row.district.isEmpty() && findPlace(row.province, row.city, row.district) < 0)
             addPlace(Level::District, row.district, city);
     }
-    for (int id = 0; id < m_places.size(); ++id)
+    QVector<int> children(m_places.size(), 0);
+    m_onlyChild.fill(-1, m_places.size());
+    for (int id = 0; id < m_places.size(); ++id) {
         addForms(id);
+        const int parent = m_places.at(id).parent;
+        if (parent >= 0) {
+            m_onlyChild[parent] = ++children[parent] == 1 ? id : -1;
+        }
+    }
     addFormerNames();
 }
 

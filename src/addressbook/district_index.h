@@ -57,6 +57,8 @@ public:
     const Place& place(int id) const { return m_places.at(id); }
     // The ancestor of `id` at `level` (itself when it is at that level), -1 when above it.
     int ancestor(int id, Level level) const;
+    // The one city of a province such as 北京市 (or the one district of a city); -1 otherwise.
+    int onlyChild(int id) const { return m_onlyChild.value(id, -1); }
     // The names starting at `pos` in `text`, longest first; of one length the full names first,
     // then the short names with another level word, then the bare short names.
     QList<Match> matchesAt(const QString& text, qsizetype pos) const;
@@ -77,6 +79,7 @@ private:
     int findPlace(const QString& province, const QString& city, const QString& district) const;
 
     QVector<Place> m_places;
+    QVector<int> m_onlyChild;
     QHash<QString, int> m_byPath; // "province/city/district" -> place
     QHash<QString, QVector<Entry>> m_forms;
     int m_longestForm = 0;

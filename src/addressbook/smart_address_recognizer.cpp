@@ -258,7 +258,7 @@ private:
             if (match.shortForm() && continuesAsStreet(s, pos + match.length))
                 continue;
             QVector<int> deeper = fitting(match, parse);
-            if (deeper.isEmpty() && parse.levels > 0 && isRepeat(match, parse)) {
+            if (deeper.isEmpty() && parse.levels > 0 && !match.shortForm() && isRepeat(match, parse)) {
                 pos += match.length;
                 parse.end = pos;
                 return true;
@@ -373,8 +373,10 @@ private:
         static const QRegularExpression identity(QStringLiteral("(?<![\\d])\\d{17}[\\dXx](?![\\dA-Za-z])"));
         static const QRegularExpression mobile(QStringLiteral(
             "(?<![\\d+])(?:\\+?86[- ]?)?(1[3-9]\\d(?:[- ]?\\d){8})((?:-|转|#)\\d{1,6})?(?![\\d])"));
+        static const QRegularExpression gluedMobile(
+            QStringLiteral("[\\x{4e00}-\\x{9fff}](\\d{1,4})(1[3-9]\\d{9})(?![\\d])"));
         static const QRegularExpression landline(QStringLiteral(
-            "(?<![\\d])(?:\\+?86[- ]?)?(?:\\(0\\d{2,3}\\)|0\\d{2,3})[- ]?[2-9]\\d{6,7}"
+            "(?<![\\d])(?:\\+?86[- ]?)?(?:\\(0\\d{2,3}\\)|0\\d{2,3})[- ]?[1-9]\\d{6,7}"
             "(?:(?:-|转|#|ext)\\d{1,6})?(?![\\d])|(?<![\\d])[48]00[- ]?\\d{3}[- ]?\\d{4}(?![\\d])"));
         static const QRegularExpression postcode(
             QStringLiteral("(?<![\\dA-Za-z#-])[0-8]\\d{5}(?![\\d号室栋楼幢弄层座户-])"));
@@ -387,11 +389,16 @@ private:
             m_spans << Span{m.capturedStart(), m.capturedEnd(), Kind::Phone, false};
             QString digits = m.captured(1);
             digits.remove(u' ').remove(u'-');
-            // A mobile with an extension is a shop's relay number: it can only be called.
-            if (m.capturedLength(2) > 0)
-                numbers.phones << digits + m.captured(2);
-            else
-                numbers.mobiles << digits;
+            // A relay number (shops hide the buyer's mobile behind one) keeps its extension.
+            numbers.mobiles << digits + m.captured(2);
+        }
+        // A mobile glued to a room number: "三单元30115801691123".
+        for (auto it = gluedMobile.globalMatch(m_s); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (!isFree(m.capturedStart(2), m.capturedEnd(2)))
+                continue;
+            m_spans << Span{m.capturedStart(2), m.capturedEnd(2), Kind::Phone, false};
+            numbers.mobiles << m.captured(2);
         }
         addNumbers(landline, Kind::Phone, &numbers.phones);
         QStringList codes;
@@ -474,11 +481,20 @@ private:
     template <typename Flush>
     void appendText(Chunk& current, qsizetype from, qsizetype to, Flush& flush) const
     {
+        static const QString opening = QStringLiteral("([【《");
+        static const QString closing = QStringLiteral(")]】》");
         for (qsizetype i = from; i < to; ++i) {
             const QChar c = m_s.at(i);
+            if (opening.contains(c))
+                ++m_depth;
+            else if (closing.contains(c) && m_depth > 0)
+                --m_depth;
             const bool dotBetweenDigits = c == u'.' && i > 0 && i + 1 < m_s.size() &&
                                           m_s.at(i - 1).isDigit() && m_s.at(i + 1).isDigit();
-            if (isSeparator(c) || (c == u'.' && !dotBetweenDigits))
+            // Commas inside brackets belong to a remark of the address.
+            const bool separates =
+                c == u'\n' || (m_depth == 0 && (isSeparator(c) || (c == u'.' && !dotBetweenDigits)));
+            if (separates)
                 flush(Break::Separator);
             else
                 current.text += c;
@@ -487,6 +503,7 @@ private:
 
     const QString& m_s;
     QList<Span> m_spans;
+    mutable int m_depth = 0;
 };
 
 QStringList words(const QString& s)
@@ -629,6 +646,13 @@ private:
              : level == Level::City   ? m_result.city
                                       : m_result.district) = name;
         }
+        // 北京, 上海, 天津, 重庆: the province names its only city.
+        if (m_result.city.isEmpty() && places.size() == 1 &&
+            m_index.place(places.first()).level == Level::Province) {
+            const int city = m_index.onlyChild(places.first());
+            if (city >= 0)
+                m_result.city = m_index.place(city).name;
+        }
         if (places.size() > 1)
             for (int place : places.mid(0, 12))
                 m_result.regionCandidates << pathOf(place);
@@ -655,56 +679,98 @@ private:
     // that read like an address, and every chunk labelled as address.
     void takeAddress()
     {
-        QStringList parts;
-        if (m_regionChunk >= 0) {
-            Chunk& chunk = m_chunks[m_regionChunk];
+        // Without places the address is the labelled one, else the first text that reads like one.
+        int chunkIndex = m_regionChunk;
+        qsizetype start = m_region.start;
+        qsizetype end = m_region.end;
+        if (chunkIndex < 0) {
+            chunkIndex = unlabelledAddress();
+            start = end = 0;
+        }
+        if (chunkIndex >= 0) {
+            Chunk& chunk = m_chunks[chunkIndex];
             chunk.used = true;
-            leading(chunk.text.left(m_region.start), m_regionChunk);
-            QStringList rest = words(chunk.text.mid(m_region.end));
-            trailing(rest, m_regionChunk);
-            m_head = rest.join(u' ');
-            for (int c = m_regionChunk + 1; c < m_chunks.size(); ++c) {
+            leading(chunk.text.left(start), chunkIndex);
+            addPart(chunk.text.mid(end), chunkIndex);
+            for (int c = chunkIndex + 1; c < m_chunks.size(); ++c) {
                 Chunk& next = m_chunks[c];
                 if (next.used || next.before != Break::Separator || next.kind != Kind::Plain ||
                     !hasAddressWord(next.text) || isCompanyName(next.text) || isNoise(next.text))
                     break;
-                parts << next.text;
+                addPart(next.text, c);
                 next.used = true;
             }
         }
-        for (Chunk& chunk : m_chunks)
-            if (!chunk.used && chunk.kind == Kind::Address) {
-                parts << chunk.text;
-                chunk.used = true;
+        for (int c = 0; c < m_chunks.size(); ++c)
+            if (!m_chunks.at(c).used && m_chunks.at(c).kind == Kind::Address) {
+                addPart(m_chunks.at(c).text, c);
+                m_chunks[c].used = true;
             }
-        if (m_regionChunk < 0 && parts.isEmpty())
-            parts << unlabelledAddress();
-        m_tail = parts;
     }
 
-    // Trailing words that did not become the name stay in the address.
+    // One chunk of the address; words after its first that are a person or a company
+    // ("…946室 杨寅") are candidates that leave the address when they are chosen.
+    void addPart(const QString& text, int chunk)
+    {
+        Part part{words(text), {}};
+        const bool nextToNumber = m_chunks.at(chunk).after == Break::Number;
+        while (part.words.size() > part.names.size() + 1) {
+            const QString word = part.words.at(part.words.size() - 1 - part.names.size());
+            if (isCompanyName(word) && m_result.company.isEmpty()) {
+                m_result.company = word;
+                part.words.removeAt(part.words.size() - 1 - part.names.size());
+            } else if (!nameCandidate(word).isEmpty()) {
+                addCandidate(word, chunk, nextToNumber);
+                part.names << nameCandidate(word);
+            } else {
+                break;
+            }
+        }
+        m_parts << part;
+        m_lastPartChunk = chunk;
+    }
+
+    // A name glued to the end of the address right before the mobile: "…沙县小吃A张三13144381379".
+    void takeGluedName()
+    {
+        static const QRegularExpression glued(
+            QStringLiteral("(?<=[A-Za-z0-9号室栋楼座层])[\\x{4e00}-\\x{9fff}]{2,3}$"));
+        if (m_parts.isEmpty() || m_parts.last().words.isEmpty() || m_lastPartChunk < 0 ||
+            m_chunks.at(m_lastPartChunk).after != Break::Number)
+            return;
+        QString& word = m_parts.last().words.last();
+        const QRegularExpressionMatch m = glued.match(word);
+        if (!m.hasMatch() || nameScore(m.captured(), false) < 5 || hasAddressWord(m.captured()))
+            return;
+        m_result.name = m.captured();
+        word.chop(m.capturedLength());
+    }
+
+    // The address without the word that became the name.
     void finishDetail()
     {
-        QStringList head{m_head};
-        for (const QString& word : m_trailingWords)
-            if (word != m_result.name && nameCandidate(word) != m_result.name)
-                head << word;
-        QStringList parts{head.join(u' ').trimmed()};
-        parts << m_tail;
-        parts.removeAll(QString());
-        m_result.detail = parts.join(QString());
+        QStringList texts;
+        for (Part part : m_parts) {
+            for (qsizetype i = part.words.size() - 1, n = 0; n < part.names.size(); --i, ++n)
+                if (part.names.at(n) == m_result.name)
+                    part.words.removeAt(i);
+            texts << part.words.join(u' ');
+        }
+        m_result.detail = texts.join(QString()).trimmed();
         while (!m_result.detail.isEmpty() && QStringLiteral(" -:.").contains(m_result.detail.front()))
             m_result.detail.remove(0, 1);
     }
 
-    QString unlabelledAddress()
+    int unlabelledAddress() const
     {
-        for (Chunk& chunk : m_chunks)
-            if (!chunk.used && hasAddressWord(chunk.text) && chunk.text.size() >= 5 && !isNoise(chunk.text)) {
-                chunk.used = true;
-                return chunk.text;
+        for (Kind kind : {Kind::Address, Kind::Plain})
+            for (int c = 0; c < m_chunks.size(); ++c) {
+                const Chunk& chunk = m_chunks.at(c);
+                if (!chunk.used && chunk.kind == kind && hasAddressWord(chunk.text) &&
+                    chunk.text.size() >= 5 && !isNoise(chunk.text))
+                    return c;
             }
-        return {};
+        return -1;
     }
 
     // Text before the places in their chunk: a name ("太阳鲜鲜 盐田区…") or nothing useful.
@@ -714,23 +780,6 @@ private:
         if (list.isEmpty())
             return;
         addCandidate(list.last(), chunk, false);
-    }
-
-    // Words after the address that are a person or a company ("…946室 杨寅").
-    void trailing(QStringList& rest, int chunk)
-    {
-        while (rest.size() > 1) {
-            const QString word = rest.last();
-            if (isCompanyName(word) && m_result.company.isEmpty()) {
-                m_result.company = word;
-            } else if (!nameCandidate(word).isEmpty()) {
-                addCandidate(word, chunk, m_chunks.at(chunk).after == Break::Number);
-                m_trailingWords.prepend(word);
-            } else {
-                break;
-            }
-            rest.removeLast();
-        }
     }
 
     void addCandidate(const QString& word, int chunk, bool nextToNumber)
@@ -760,6 +809,8 @@ private:
             for (const QString& word : words(chunk.text))
                 addCandidate(word, c, nextToNumber);
         }
+        if (m_result.name.isEmpty() && m_candidates.isEmpty())
+            takeGluedName();
         if (!m_result.name.isEmpty() || m_candidates.isEmpty())
             return;
         const Candidate best = *std::max_element(
@@ -777,9 +828,13 @@ private:
     RegionParse m_region;
     int m_regionChunk = -1;
     QList<Candidate> m_candidates;
-    QString m_head;
-    QStringList m_trailingWords;
-    QStringList m_tail;
+    struct Part
+    {
+        QStringList words;
+        QStringList names; // name candidates among the last words, last first
+    };
+    QList<Part> m_parts;
+    int m_lastPartChunk = -1;
 };
 
 } // namespace

@@ -126,7 +126,7 @@ void TestSmartAddressRecognizer::numbers_data()
     row("landline in brackets", "(0531)86123456", "", "(0531)86123456", "");
     row("landline with extension", "0531-86123456-802", "", "0531-86123456-802", "");
     row("mobile and landline", "13512345678 010-62345678", "13512345678", "010-62345678", "");
-    row("relay number with extension", "13500001234-8888", "", "13500001234-8888", "");
+    row("relay number keeps its extension", "13500001234-8888", "13500001234-8888", "", "");
     row("post code", "13512345678 250001", "13512345678", "", "250001");
     addRow("post code glued to the address", "雁塔区丈八沟街道高新四路高新大都荟710061 刘国良 13593464918",
            {"", "刘国良", "陕西省", "西安市", "雁塔区", "丈八沟街道高新四路高新大都荟", "13593464918", "",
