@@ -691,26 +691,29 @@ private:
             Chunk& chunk = m_chunks[chunkIndex];
             chunk.used = true;
             leading(chunk.text.left(start), chunkIndex);
-            addPart(chunk.text.mid(end), chunkIndex);
+            const QString rest = chunk.text.mid(end);
+            addPart(rest, chunkIndex, rest.startsWith(u' '));
             for (int c = chunkIndex + 1; c < m_chunks.size(); ++c) {
                 Chunk& next = m_chunks[c];
                 if (next.used || next.before != Break::Separator || next.kind != Kind::Plain ||
                     !hasAddressWord(next.text) || isCompanyName(next.text) || isNoise(next.text))
                     break;
-                addPart(next.text, c);
+                addPart(next.text, c, false);
                 next.used = true;
             }
         }
         for (int c = 0; c < m_chunks.size(); ++c)
             if (!m_chunks.at(c).used && m_chunks.at(c).kind == Kind::Address) {
-                addPart(m_chunks.at(c).text, c);
+                addPart(m_chunks.at(c).text, c, false);
                 m_chunks[c].used = true;
             }
     }
 
     // One chunk of the address; words after its first that are a person or a company
     // ("…946室 杨寅") are candidates that leave the address when they are chosen.
-    void addPart(const QString& text, int chunk)
+    // A first word standing apart from the places ("…樊城区 小王 131…") may be the name too when
+    // it looks much like one.
+    void addPart(const QString& text, int chunk, bool standsApart)
     {
         Part part{words(text), {}};
         const bool nextToNumber = m_chunks.at(chunk).after == Break::Number;
@@ -724,6 +727,13 @@ private:
                 part.names << nameCandidate(word);
             } else {
                 break;
+            }
+        }
+        if (standsApart && part.words.size() == part.names.size() + 1) {
+            const QString first = nameCandidate(part.words.first());
+            if (!first.isEmpty() && nameScore(first, nextToNumber) >= 5) {
+                addCandidate(first, chunk, nextToNumber);
+                part.names << first;
             }
         }
         m_parts << part;
@@ -757,6 +767,8 @@ private:
             texts << part.words.join(u' ');
         }
         m_result.detail = texts.join(QString()).trimmed();
+        if (!m_leadingAddress.isEmpty())
+            m_result.detail = (m_leadingAddress + u' ' + m_result.detail).trimmed();
         while (!m_result.detail.isEmpty() && QStringLiteral(" -:.").contains(m_result.detail.front()))
             m_result.detail.remove(0, 1);
     }
@@ -774,12 +786,16 @@ private:
     }
 
     // Text before the places in their chunk: a name ("太阳鲜鲜 盐田区…") or nothing useful.
+    // Text before the places that reads like an address ("陕西南路1号 上海市黄浦区") stays in it.
     void leading(const QString& before, int chunk)
     {
         const QStringList list = words(before);
         if (list.isEmpty())
             return;
-        addCandidate(list.last(), chunk, false);
+        if (hasAddressWord(before) && hasDigit(before) && !isNoise(before))
+            m_leadingAddress = list.join(u' ');
+        else
+            addCandidate(list.last(), chunk, false);
     }
 
     void addCandidate(const QString& word, int chunk, bool nextToNumber)
@@ -834,6 +850,7 @@ private:
         QStringList names; // name candidates among the last words, last first
     };
     QList<Part> m_parts;
+    QString m_leadingAddress;
     int m_lastPartChunk = -1;
 };
 

@@ -80,6 +80,10 @@ void TestSmartAddressRecognizer::separators_data()
     addRow("ideographic blank", "张伟　13912345678　浙江省杭州市西湖区文三路188号", zhang);
     addRow("address over two comma parts", "李娜，13800001111，安徽省安庆市太湖县新仓镇，塔山村，前进组",
            {"", "李娜", "安徽省", "安庆市", "太湖县", "新仓镇塔山村前进组", "13800001111", "", ""});
+    addRow(
+        "commas inside brackets belong to the address",
+        "李娜，13800001111，安徽省安庆市太湖县新仓镇塔山村【放门口，勿打电话】",
+        {"", "李娜", "安徽省", "安庆市", "太湖县", "新仓镇塔山村【放门口,勿打电话】", "13800001111", "", ""});
     addRow("words of the address kept apart", "江苏省南京市玄武区 珠江路498号 未来城B座946室 杨寅13913018489",
            {"", "杨寅", "江苏省", "南京市", "玄武区", "珠江路498号 未来城B座946室", "13913018489", "", ""});
 }
@@ -131,6 +135,8 @@ void TestSmartAddressRecognizer::numbers_data()
     addRow("post code glued to the address", "雁塔区丈八沟街道高新四路高新大都荟710061 刘国良 13593464918",
            {"", "刘国良", "陕西省", "西安市", "雁塔区", "丈八沟街道高新四路高新大都荟", "13593464918", "",
             "710061"});
+    addRow("mobile glued to a room number", "山东省济南市历下区泉城路9号3单元30113512345678 孙丽",
+           {"", "孙丽", "山东省", "济南市", "历下区", "泉城路9号3单元301", "13512345678", "", ""});
     addRow("house numbers are no post code", "宁波市鄞州区天童南路588号 602室 林木 13588889999",
            {"", "林木", "浙江省", "宁波市", "鄞州区", "天童南路588号 602室", "13588889999", "", ""});
 }
@@ -207,6 +213,7 @@ void TestSmartAddressRecognizer::formerNamesAndStreets_data()
     row("毕节地区 is 毕节市", "贵州省毕节地区七星关区洪山路5号", {"贵州省", "毕节市", "七星关区"},
         "洪山路5号");
     row("吴江市 is 吴江区", "江苏苏州吴江市松陵镇", {"江苏省", "苏州市", "吴江区"}, "松陵镇");
+    row("大港区 is now 滨海新区", "天津大港区胜利街1号", {"天津市", "天津市", "滨海新区"}, "胜利街1号");
     row("陕西南路 is a street", "上海市黄浦区陕西南路100号", {"上海市", "上海市", "黄浦区"}, "陕西南路100号");
     row("重庆路 is a street", "山东省青岛市李沧区重庆路1号", {"山东省", "青岛市", "李沧区"}, "重庆路1号");
     row("street alone is no place", "陕西南路100号", {"", "", ""}, "陕西南路100号");
@@ -233,6 +240,10 @@ void TestSmartAddressRecognizer::names_data()
     row("chat around the order", "请发到这个地址：深圳市盐田区海山四季城F栋1B 林青13111112222 麻烦了 谢谢",
         "林青", "海山四季城F栋1B");
     row("no name", "深圳市盐田区海山四季城F栋1B 13111112222", "", "海山四季城F栋1B");
+    row("lone word after the places", "深圳市盐田区 杨小燕 13111112222", "杨小燕", "");
+    row("lone word unlike a name stays in the address", "深圳市盐田区 海山SOHO 13111112222", "", "海山SOHO");
+    row("street before the places", "海景路3号 深圳市盐田区 韩梅 13111112222", "韩梅", "海景路3号");
+    row("name glued to the address", "盐田区海山四季城F栋1B韩梅13111112222", "韩梅", "海山四季城F栋1B");
 }
 
 void TestSmartAddressRecognizer::ambiguousDistrictOffersCandidates()
