@@ -21,6 +21,13 @@ void addRow(const char* tag, const QString& text, const Fields& fields)
     QTest::newRow(tag) << text << fields;
 }
 
+// A contact with a name, a mobile, a place and the rest of the address.
+void addContactRow(const char* tag, const QString& text, const QString& name, const QString& mobile,
+                   const Fields& place, const QString& detail)
+{
+    addRow(tag, text, {"", name, place.at(0), place.at(1), place.at(2), detail, mobile, "", ""});
+}
+
 } // namespace
 
 class TestSmartAddressRecognizer : public QObject
@@ -145,8 +152,7 @@ void TestSmartAddressRecognizer::placeNames_data()
 {
     columns();
     const auto row = [](const char* tag, const QString& address, const Fields& place, const QString& detail) {
-        addRow(tag, "钱多 13300001111 " + address,
-               {"", "钱多", place.at(0), place.at(1), place.at(2), detail, "13300001111", "", ""});
+        addContactRow(tag, "钱多 13300001111 " + address, "钱多", "13300001111", place, detail);
     };
     row("full names", "四川省成都市武侯区人民南路4段", {"四川省", "成都市", "武侯区"}, "人民南路4段");
     row("short names", "四川成都武侯区人民南路4段", {"四川省", "成都市", "武侯区"}, "人民南路4段");
@@ -184,8 +190,7 @@ void TestSmartAddressRecognizer::inferredPlaces_data()
 {
     columns();
     const auto row = [](const char* tag, const QString& address, const Fields& place, const QString& detail) {
-        addRow(tag, address + " 冯七 18911112222",
-               {"", "冯七", place.at(0), place.at(1), place.at(2), detail, "18911112222", "", ""});
+        addContactRow(tag, address + " 冯七 18911112222", "冯七", "18911112222", place, detail);
     };
     row("province from city", "深圳市南山区科技园路1号", {"广东省", "深圳市", "南山区"}, "科技园路1号");
     row("province and city from district", "盐田区沙头角海景路3号", {"广东省", "深圳市", "盐田区"},
@@ -203,8 +208,7 @@ void TestSmartAddressRecognizer::formerNamesAndStreets_data()
 {
     columns();
     const auto row = [](const char* tag, const QString& address, const Fields& place, const QString& detail) {
-        addRow(tag, "卫八，15011112222，" + address,
-               {"", "卫八", place.at(0), place.at(1), place.at(2), detail, "15011112222", "", ""});
+        addContactRow(tag, "卫八，15011112222，" + address, "卫八", "15011112222", place, detail);
     };
     row("襄樊 is 襄阳", "湖北襄樊市樊城区人民路1号", {"湖北省", "襄阳市", "樊城区"}, "人民路1号");
     row("襄樊 without province", "襄樊樊城区人民路1号", {"湖北省", "襄阳市", "樊城区"}, "人民路1号");
@@ -226,7 +230,7 @@ void TestSmartAddressRecognizer::names_data()
     columns();
     const Fields place{"广东省", "深圳市", "盐田区"};
     const auto row = [&](const char* tag, const QString& text, const QString& name, const QString& detail) {
-        addRow(tag, text, {"", name, place.at(0), place.at(1), place.at(2), detail, "13111112222", "", ""});
+        addContactRow(tag, text, name, "13111112222", place, detail);
     };
     row("name before the address", "太阳鲜鲜 盐田区海山四季城F栋17A，13111112222", "太阳鲜鲜",
         "海山四季城F栋17A");
