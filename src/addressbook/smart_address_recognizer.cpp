@@ -376,7 +376,8 @@ private:
         static const QRegularExpression gluedMobile(
             QStringLiteral("[\\x{4e00}-\\x{9fff}](\\d{1,4})(1[3-9]\\d{9})(?![\\d])"));
         static const QRegularExpression landline(QStringLiteral(
-            "(?<![\\d])(?:\\+?86[- ]?)?(?:\\(0\\d{2,3}\\)|0\\d{2,3})[- ]?[1-9]\\d{6,7}"
+            "(?<![\\d])(?:\\+?86[- ]?)?(?:\\(0\\d{2,3}\\)|0\\d{2,3})[- ]?(?:[1-9]\\d{6,7}|[1-9]\\d{2,3}[- "
+            "]\\d{4})"
             "(?:(?:-|转|#|ext)\\d{1,6})?(?![\\d])|(?<![\\d])[48]00[- ]?\\d{3}[- ]?\\d{4}(?![\\d])"));
         static const QRegularExpression postcode(
             QStringLiteral("(?<![\\dA-Za-z#-])[0-8]\\d{5}(?![\\d号室栋楼幢弄层座户-])"));
@@ -399,6 +400,16 @@ private:
                 continue;
             m_spans << Span{m.capturedStart(2), m.capturedEnd(2), Kind::Phone, false};
             numbers.mobiles << m.captured(2);
+        }
+        // Hong Kong, Macao and Taiwan mobiles, with their calling code.
+        static const QRegularExpression regionMobile(
+            QStringLiteral("(?<![\\d])(?:\\+|00)(?:85[23][- ]?\\d{4}[- ]?\\d{4}|886[- ]?0?9\\d{2}[- "
+                           "]?\\d{3}[- ]?\\d{3})(?![\\d])"));
+        QStringList regionMobiles;
+        addNumbers(regionMobile, Kind::Phone, &regionMobiles);
+        for (QString number : regionMobiles) {
+            number.remove(u' ').remove(u'-');
+            numbers.mobiles << (number.startsWith(u'+') ? number : u'+' + number.mid(2));
         }
         addNumbers(landline, Kind::Phone, &numbers.phones);
         QStringList codes;
@@ -795,7 +806,8 @@ private:
         if (hasAddressWord(before) && hasDigit(before) && !isNoise(before))
             m_leadingAddress = list.join(u' ');
         else
-            addCandidate(list.last(), chunk, false);
+            for (const QString& word : list)
+                addCandidate(word, chunk, false);
     }
 
     void addCandidate(const QString& word, int chunk, bool nextToNumber)

@@ -136,6 +136,9 @@ void TestSmartAddressRecognizer::numbers_data()
     row("landline with area code", "0531-86123456", "", "0531-86123456", "");
     row("landline in brackets", "(0531)86123456", "", "(0531)86123456", "");
     row("landline with extension", "0531-86123456-802", "", "0531-86123456-802", "");
+    row("landline with blanks", "010 6234 5678", "", "010 6234 5678", "");
+    row("Hong Kong mobile", "+852 9123 4567", "+85291234567", "", "");
+    row("Taiwan mobile dialled with 00", "00886 912 345 678", "+886912345678", "", "");
     row("mobile and landline", "13512345678 010-62345678", "13512345678", "010-62345678", "");
     row("relay number keeps its extension", "13500001234-8888", "13500001234-8888", "", "");
     row("post code", "13512345678 250001", "13512345678", "", "250001");
