@@ -141,7 +141,9 @@ QString nameCandidate(QString word)
         word.chop(1);
     if (word.size() >= 3 && word.endsWith(u'收'))
         word.chop(1);
-    if (word.isEmpty() || word.size() > 6 || hasDigit(word) || word.contains(u' '))
+    // Minority names run longer, their parts joined by a middle dot: "阿卜杜·热合曼".
+    const int longest = word.contains(u'·') ? 10 : 6;
+    if (word.isEmpty() || word.size() > longest || hasDigit(word) || word.contains(u' '))
         return {};
     if (hasAddressWord(word) || isNoise(word))
         return {};
@@ -562,35 +564,30 @@ private:
         m_result.postcode = m_numbers.postcode;
     }
 
+    // A labelled name, company or telephone is the first word after its label; what follows it
+    // is ordinary text again ("收件人：张三 广东省…").
     void takeLabelled()
     {
         for (Chunk& chunk : m_chunks) {
-            switch (chunk.kind) {
-            case Kind::Name:
-                if (m_result.name.isEmpty() && !chunk.text.isEmpty()) {
-                    m_result.name = words(chunk.text).first();
-                    chunk.used = true;
-                }
-                break;
-            case Kind::Company:
-                if (m_result.company.isEmpty() && !chunk.text.isEmpty()) {
-                    m_result.company = chunk.text;
-                    chunk.used = true;
-                }
-                break;
-            case Kind::Phone:
-                if (m_result.phone.isEmpty() && !chunk.text.isEmpty() && chunk.text.size() <= 20 &&
-                    hasDigit(chunk.text))
-                    m_result.phone = chunk.text;
-                chunk.used = true;
-                break;
-            case Kind::Postcode:
-            case Kind::Ignored:
-                chunk.used = true;
-                break;
-            default:
-                break;
+            if (chunk.kind == Kind::Plain || chunk.kind == Kind::Region || chunk.kind == Kind::Address)
+                continue;
+            QStringList list = words(chunk.text);
+            // A company name may hold blanks: "O'Brien 贸易有限公司".
+            if (chunk.kind == Kind::Company && isCompanyName(chunk.text))
+                list = QStringList{list.join(u' ')};
+            const QString value = list.isEmpty() ? QString() : list.takeFirst();
+            if (chunk.kind == Kind::Name && m_result.name.isEmpty()) {
+                const QString name = nameCandidate(value);
+                m_result.name = name.isEmpty() ? value : name;
+            } else if (chunk.kind == Kind::Company && m_result.company.isEmpty()) {
+                m_result.company = value;
+            } else if (chunk.kind == Kind::Phone && m_result.phone.isEmpty() && hasDigit(value) &&
+                       value.size() <= 20) {
+                m_result.phone = value;
             }
+            chunk.text = list.join(u' ');
+            chunk.kind = Kind::Plain;
+            chunk.used = chunk.text.isEmpty();
         }
     }
 
@@ -600,7 +597,8 @@ private:
         int bestScore = 0;
         for (int c = 0; c < m_chunks.size(); ++c) {
             const Chunk& chunk = m_chunks.at(c);
-            if (chunk.used)
+            // "深圳市蓝海科技有限公司" names a company, not where it is.
+            if (chunk.used || (chunk.kind == Kind::Plain && isCompanyName(chunk.text)))
                 continue;
             const int bonus = chunk.kind == Kind::Region || chunk.kind == Kind::Address ? 5 : 0;
             for (qsizetype start : wordStarts(chunk.text)) {
