@@ -1,6 +1,8 @@
 #include "addressbook/smart_address_recognizer.h"
 
 #include "addressbook/district_index.h"
+#include "addressbook/order_text_cutter.h"
+#include "addressbook/region_reader.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -9,97 +11,14 @@ namespace parvel {
 namespace {
 
 using Level = DistrictIndex::Level;
-
-// What a label says about the text that follows it.
-enum class Kind { Plain, Name, Phone, Region, Address, Postcode, Company, Ignored };
-
-// Why a chunk of text ended (or began): a separator character, a number taken out of the text,
-// a label, or the end of the text.
-enum class Break { Edge, Separator, Number, Label };
-
-struct Chunk
-{
-    QString text;
-    Kind kind = Kind::Plain;
-    Break before = Break::Edge;
-    Break after = Break::Edge;
-    bool used = false;
-};
-
-struct Label
-{
-    const char16_t* text;
-    Kind kind;
-    bool needsColon; // short labels only count when a colon or a number follows
-};
-
-// Longest first, so "详细地址" wins over "地址".
-constexpr Label kLabels[] = {
-    {u"收货人姓名", Kind::Name, false},
-    {u"收件人姓名", Kind::Name, false},
-    {u"详细收货地址", Kind::Address, false},
-    {u"身份证号码", Kind::Ignored, false},
-    {u"联系人姓名", Kind::Name, false},
-    {u"收货人", Kind::Name, false},
-    {u"收件人", Kind::Name, false},
-    {u"联系人", Kind::Name, false},
-    {u"手机号码", Kind::Phone, false},
-    {u"联系电话", Kind::Phone, false},
-    {u"联系方式", Kind::Phone, false},
-    {u"电话号码", Kind::Phone, false},
-    {u"所在地区", Kind::Region, false},
-    {u"所在地", Kind::Region, false},
-    {u"省市区", Kind::Region, false},
-    {u"详细地址", Kind::Address, false},
-    {u"收货地址", Kind::Address, false},
-    {u"收件地址", Kind::Address, false},
-    {u"邮政编码", Kind::Postcode, false},
-    {u"公司名称", Kind::Company, false},
-    {u"单位名称", Kind::Company, false},
-    {u"身份证号", Kind::Ignored, false},
-    {u"身份证", Kind::Ignored, false},
-    {u"手机号", Kind::Phone, false},
-    {u"姓名", Kind::Name, true},
-    {u"名字", Kind::Name, true},
-    {u"手机", Kind::Phone, true},
-    {u"电话", Kind::Phone, true},
-    {u"电話", Kind::Phone, true},
-    {u"座机", Kind::Phone, true},
-    {u"地区", Kind::Region, true},
-    {u"地址", Kind::Address, true},
-    {u"邮编", Kind::Postcode, true},
-    {u"公司", Kind::Company, true},
-    {u"单位", Kind::Company, true},
-};
-
-bool isSeparator(QChar c)
-{
-    static const QString separators = QStringLiteral(",;\n\t|、。");
-    return separators.contains(c);
-}
+using Kind = OrderTextCutter::Kind;
+using Break = OrderTextCutter::Break;
+using Chunk = OrderTextCutter::Chunk;
+using Numbers = OrderTextCutter::Numbers;
 
 bool isBlank(QChar c)
 {
     return c == u' ';
-}
-
-// Full-width letters, digits and signs become ASCII; line ends, tabs and odd blanks become one of
-// the separators the recognizer knows.
-QString normalized(const QString& text)
-{
-    QString s = text;
-    for (QChar& c : s) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)
-            c = QChar(char16_t(u - 0xFEE0));
-        else if (u == 0x3000 || u == 0xA0)
-            c = u' ';
-        else if (u == u'\r' || u == 0x2028 || u == 0x2029)
-            c = u'\n';
-        else if (u == 0x3001) // 、
-            c = u',';
-    }
-    return s;
 }
 
 bool hasDigit(const QString& s)
@@ -176,348 +95,6 @@ int nameScore(const QString& name, bool nextToNumber)
         score += 2;
     return score;
 }
-
-// Texts that say nothing between the names of places ("北京市市辖区东城区", "重庆市县城口县").
-bool skipFiller(const QString& s, qsizetype& pos)
-{
-    static const QStringList fillers{QStringLiteral("自治区直辖县级行政区划"),
-                                     QStringLiteral("省直辖县级行政区划"),
-                                     QStringLiteral("直辖县级行政区划"),
-                                     QStringLiteral("省直辖县"),
-                                     QStringLiteral("市辖区"),
-                                     QStringLiteral("县"),
-                                     QStringLiteral("市"),
-                                     QStringLiteral("省")};
-    for (const QString& filler : fillers)
-        if (QStringView(s).mid(pos).startsWith(filler)) {
-            pos += filler.size();
-            return true;
-        }
-    return false;
-}
-
-// Whether the text after a short place name makes it part of a street or building name
-// ("陕西南路", "重庆路", "北京东路", "上海大厦").
-bool continuesAsStreet(const QString& s, qsizetype pos)
-{
-    static const QRegularExpression street(QStringLiteral(
-        "(?:[东西南北中]?(?:路|街|大街|大道|巷|弄|胡同|里|桥)|[一二三四五六七八九十\\d]+路|"
-        "广场|大厦|花园|小区|公寓|宾馆|饭店|酒店|银行|大学|中学|小学|商城|商场|市场|公司|新村|城)"));
-    return street
-        .match(s, pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
-        .hasMatch();
-}
-
-void skipBlanks(const QString& s, qsizetype& pos)
-{
-    while (pos < s.size() && (isBlank(s.at(pos)) || s.at(pos) == u':'))
-        ++pos;
-}
-
-// A province, city and district read from a text position on.
-struct RegionParse
-{
-    qsizetype start = -1;
-    qsizetype end = -1;
-    QVector<int> places; // every place that fits, all at the deepest level named
-    int levels = 0;
-    int fullNames = 0;
-
-    int score() const { return levels * 10 + fullNames * 4; }
-};
-
-class RegionReader
-{
-public:
-    explicit RegionReader(const DistrictIndex& index) : m_index(index) {}
-
-    RegionParse read(const QString& s, qsizetype from) const
-    {
-        RegionParse parse;
-        qsizetype pos = from;
-        for (int step = 0; step < 12; ++step) {
-            skipBlanks(s, pos);
-            if (pos >= s.size())
-                break;
-            if (takeMatch(s, pos, parse))
-                continue;
-            qsizetype afterFiller = pos;
-            if (parse.levels > 0 && skipFiller(s, afterFiller) && takeMatch(s, afterFiller, parse)) {
-                pos = afterFiller;
-                continue;
-            }
-            break;
-        }
-        return parse;
-    }
-
-private:
-    // Takes the longest name at `pos` that goes deeper than what was read; a name repeated after
-    // it was read is passed over. Moves `pos` behind what it took.
-    bool takeMatch(const QString& s, qsizetype& pos, RegionParse& parse) const
-    {
-        for (const DistrictIndex::Match& match : m_index.matchesAt(s, pos)) {
-            if (match.shortForm() && continuesAsStreet(s, pos + match.length))
-                continue;
-            QVector<int> deeper = fitting(match, parse);
-            if (deeper.isEmpty() && parse.levels > 0 && !match.shortForm() && isRepeat(match, parse)) {
-                pos += match.length;
-                parse.end = pos;
-                return true;
-            }
-            if (deeper.isEmpty()) {
-                // "重庆攀枝花市": a lone short province is dropped for a full name that contradicts it.
-                if (parse.levels == 1 && parse.fullNames == 0 && !match.shortForm()) {
-                    parse = RegionParse();
-                    deeper = fitting(match, parse);
-                }
-                if (deeper.isEmpty())
-                    continue;
-            }
-            if (parse.start < 0)
-                parse.start = pos;
-            pos += match.length;
-            parse.end = pos;
-            parse.places = deeper;
-            ++parse.levels;
-            if (!match.shortForm())
-                ++parse.fullNames;
-            return true;
-        }
-        return false;
-    }
-
-    bool isRepeat(const DistrictIndex::Match& match, const RegionParse& parse) const
-    {
-        for (int place : match.places)
-            for (int read : parse.places)
-                if (m_index.ancestor(read, m_index.place(place).level) == place)
-                    return true;
-        return false;
-    }
-
-    // The places of `match` below what was read and inside it, at their shallowest level.
-    QVector<int> fitting(const DistrictIndex::Match& match, const RegionParse& parse) const
-    {
-        QVector<int> result;
-        int shallowest = 3;
-        for (int place : match.places) {
-            const Level level = m_index.place(place).level;
-            if (!parse.places.isEmpty()) {
-                const Level readLevel = m_index.place(parse.places.first()).level;
-                if (level <= readLevel || !parse.places.contains(m_index.ancestor(place, readLevel)))
-                    continue;
-            }
-            if (int(level) < shallowest) {
-                shallowest = int(level);
-                result.clear();
-            }
-            if (int(level) == shallowest)
-                result << place;
-        }
-        return result;
-    }
-
-    const DistrictIndex& m_index;
-};
-
-// The numbers found in the text: mobiles, landlines, identity numbers and post codes.
-struct Numbers
-{
-    QStringList mobiles;
-    QStringList phones;
-    QString postcode;
-};
-
-struct Span
-{
-    qsizetype start;
-    qsizetype end;
-    Kind kind;
-    bool label; // a label, not a number
-};
-
-class TextCutter
-{
-public:
-    TextCutter(const QString& s) : m_s(s) {}
-
-    QList<Chunk> cut(Numbers& numbers)
-    {
-        findNumbers(numbers);
-        findLabels();
-        std::sort(m_spans.begin(), m_spans.end(),
-                  [](const Span& a, const Span& b) { return a.start < b.start; });
-        return chunks();
-    }
-
-private:
-    bool isFree(qsizetype start, qsizetype end) const
-    {
-        return std::none_of(m_spans.begin(), m_spans.end(),
-                            [&](const Span& span) { return start < span.end && span.start < end; });
-    }
-
-    void addNumbers(const QRegularExpression& pattern, Kind kind, QStringList* values, int group = 0)
-    {
-        for (auto it = pattern.globalMatch(m_s); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            if (!isFree(m.capturedStart(), m.capturedEnd()))
-                continue;
-            m_spans << Span{m.capturedStart(), m.capturedEnd(), kind, false};
-            if (values)
-                *values << m.captured(group);
-        }
-    }
-
-    void findNumbers(Numbers& numbers)
-    {
-        static const QRegularExpression identity(QStringLiteral("(?<![\\d])\\d{17}[\\dXx](?![\\dA-Za-z])"));
-        static const QRegularExpression mobile(QStringLiteral(
-            "(?<![\\d+])(?:\\+?86[- ]?)?(1[3-9]\\d(?:[- ]?\\d){8})((?:-|转|#)\\d{1,6})?(?![\\d])"));
-        static const QRegularExpression gluedMobile(
-            QStringLiteral("[\\x{4e00}-\\x{9fff}](\\d{1,4})(1[3-9]\\d{9})(?![\\d])"));
-        static const QRegularExpression landline(QStringLiteral(
-            "(?<![\\d])(?:\\+?86[- ]?)?(?:\\(0\\d{2,3}\\)|0\\d{2,3})[- ]?(?:[1-9]\\d{6,7}|[1-9]\\d{2,3}[- "
-            "]\\d{4})"
-            "(?:(?:-|转|#|ext)\\d{1,6})?(?![\\d])|(?<![\\d])[48]00[- ]?\\d{3}[- ]?\\d{4}(?![\\d])"));
-        static const QRegularExpression postcode(
-            QStringLiteral("(?<![\\dA-Za-z#-])[0-8]\\d{5}(?![\\d号室栋楼幢弄层座户-])"));
-        addNumbers(identity, Kind::Ignored, nullptr);
-        QStringList extended;
-        for (auto it = mobile.globalMatch(m_s); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            if (!isFree(m.capturedStart(), m.capturedEnd()))
-                continue;
-            m_spans << Span{m.capturedStart(), m.capturedEnd(), Kind::Phone, false};
-            QString digits = m.captured(1);
-            digits.remove(u' ').remove(u'-');
-            // A relay number (shops hide the buyer's mobile behind one) keeps its extension.
-            numbers.mobiles << digits + m.captured(2);
-        }
-        // A mobile glued to a room number: "三单元30115801691123".
-        for (auto it = gluedMobile.globalMatch(m_s); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            if (!isFree(m.capturedStart(2), m.capturedEnd(2)))
-                continue;
-            m_spans << Span{m.capturedStart(2), m.capturedEnd(2), Kind::Phone, false};
-            numbers.mobiles << m.captured(2);
-        }
-        // Hong Kong, Macao and Taiwan mobiles, with their calling code.
-        static const QRegularExpression regionMobile(
-            QStringLiteral("(?<![\\d])(?:\\+|00)(?:85[23][- ]?\\d{4}[- ]?\\d{4}|886[- ]?0?9\\d{2}[- "
-                           "]?\\d{3}[- ]?\\d{3})(?![\\d])"));
-        QStringList regionMobiles;
-        addNumbers(regionMobile, Kind::Phone, &regionMobiles);
-        for (QString number : regionMobiles) {
-            number.remove(u' ').remove(u'-');
-            numbers.mobiles << (number.startsWith(u'+') ? number : u'+' + number.mid(2));
-        }
-        addNumbers(landline, Kind::Phone, &numbers.phones);
-        QStringList codes;
-        addNumbers(postcode, Kind::Postcode, &codes);
-        if (!codes.isEmpty())
-            numbers.postcode = codes.first();
-        for (QString& phone : numbers.phones)
-            phone = phone.trimmed();
-    }
-
-    void findLabels()
-    {
-        qsizetype pos = 0;
-        while (pos < m_s.size()) {
-            const Label* found = labelAt(pos);
-            if (!found) {
-                ++pos;
-                continue;
-            }
-            qsizetype end = pos + qsizetype(std::char_traits<char16_t>::length(found->text));
-            m_spans << Span{pos, end, found->kind, true};
-            pos = end;
-        }
-    }
-
-    const Label* labelAt(qsizetype pos) const
-    {
-        for (const Label& label : kLabels) {
-            const QString text = QString::fromUtf16(label.text);
-            if (!QStringView(m_s).mid(pos).startsWith(text) || !isFree(pos, pos + text.size()))
-                continue;
-            qsizetype after = pos + text.size();
-            while (after < m_s.size() && isBlank(m_s.at(after)))
-                ++after;
-            const bool colon = after < m_s.size() && m_s.at(after) == u':';
-            const bool number = after < m_s.size() && m_s.at(after).isDigit();
-            if (!label.needsColon || colon || number)
-                return &label;
-        }
-        return nullptr;
-    }
-
-    QList<Chunk> chunks() const
-    {
-        QList<Chunk> result;
-        Chunk current;
-        auto flush = [&](Break why) {
-            current.after = why;
-            if (!current.text.trimmed().isEmpty() || current.kind != Kind::Plain)
-                result << current;
-            Chunk next;
-            next.before = why;
-            // A label keeps its meaning over the blanks and colon behind it.
-            if (why == Break::Label)
-                next.kind = current.kind;
-            current = next;
-        };
-        qsizetype pos = 0;
-        for (const Span& span : m_spans) {
-            appendText(current, pos, span.start, flush);
-            if (span.label) {
-                flush(Break::Label);
-                current.kind = span.kind;
-                current.before = Break::Label;
-            } else {
-                flush(Break::Number);
-            }
-            pos = span.end;
-        }
-        appendText(current, pos, m_s.size(), flush);
-        flush(Break::Edge);
-        for (Chunk& chunk : result) {
-            chunk.text = chunk.text.trimmed();
-            while (chunk.text.startsWith(u':') || chunk.text.startsWith(u'.'))
-                chunk.text = chunk.text.mid(1).trimmed();
-        }
-        return result;
-    }
-
-    template <typename Flush>
-    void appendText(Chunk& current, qsizetype from, qsizetype to, Flush& flush) const
-    {
-        static const QString opening = QStringLiteral("([【《");
-        static const QString closing = QStringLiteral(")]】》");
-        for (qsizetype i = from; i < to; ++i) {
-            const QChar c = m_s.at(i);
-            if (opening.contains(c))
-                ++m_depth;
-            else if (closing.contains(c) && m_depth > 0)
-                --m_depth;
-            const bool dotBetweenDigits = c == u'.' && i > 0 && i + 1 < m_s.size() &&
-                                          m_s.at(i - 1).isDigit() && m_s.at(i + 1).isDigit();
-            // Commas inside brackets belong to a remark of the address.
-            const bool separates =
-                c == u'\n' || (m_depth == 0 && (isSeparator(c) || (c == u'.' && !dotBetweenDigits)));
-            if (separates)
-                flush(Break::Separator);
-            else
-                current.text += c;
-        }
-    }
-
-    const QString& m_s;
-    QList<Span> m_spans;
-    mutable int m_depth = 0;
-};
 
 QStringList words(const QString& s)
 {
@@ -598,7 +175,8 @@ private:
         for (int c = 0; c < m_chunks.size(); ++c) {
             const Chunk& chunk = m_chunks.at(c);
             // "深圳市蓝海科技有限公司" names a company, not where it is.
-            if (chunk.used || (chunk.kind == Kind::Plain && isCompanyName(chunk.text)))
+            if (chunk.used ||
+                (chunk.kind == Kind::Plain && isCompanyName(chunk.text) && !hasDigit(chunk.text)))
                 continue;
             const int bonus = chunk.kind == Kind::Region || chunk.kind == Kind::Address ? 5 : 0;
             for (qsizetype start : wordStarts(chunk.text)) {
@@ -868,9 +446,8 @@ private:
 
 RecognizedAddress SmartAddressRecognizer::recognize(const QString& text) const
 {
-    const QString s = normalized(text);
     Numbers numbers;
-    QList<Chunk> chunks = TextCutter(s).cut(numbers);
+    QList<Chunk> chunks = OrderTextCutter(text).cut(numbers);
     return Assembler(m_index, chunks, numbers).assemble();
 }
 

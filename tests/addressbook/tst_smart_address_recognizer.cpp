@@ -195,6 +195,8 @@ void TestSmartAddressRecognizer::placeNames_data()
         "石竹街道");
     row("town under a city without districts", "广东省东莞市寮步镇香市路8号", {"广东省", "东莞市", "寮步镇"},
         "香市路8号");
+    row("address ending in a firm's name", "四川省成都市武侯区人民南路4段1号天府律师事务所",
+        {"四川省", "成都市", "武侯区"}, "人民南路4段1号天府律师事务所");
     row("minority district", "黑龙江齐齐哈尔市梅里斯区雅尔塞镇",
         {"黑龙江省", "齐齐哈尔市", "梅里斯达斡尔族区"}, "雅尔塞镇");
 }
