@@ -153,6 +153,10 @@ void OrderTextCutter::findNumbers(Numbers& numbers)
         m_spans << Span{m.capturedStart(2), m.capturedEnd(2), Kind::Phone, false};
         numbers.mobiles << m.captured(2);
     }
+    // A mobile the shop masked ("138****8000") is kept as shown.
+    static const QRegularExpression maskedMobile(
+        QStringLiteral("(?<![\\d])1[3-9]\\d[*xX]{4}\\d{4}(?![\\d])"));
+    addNumbers(maskedMobile, Kind::Phone, &numbers.mobiles);
     // Hong Kong, Macao and Taiwan mobiles, with their calling code.
     static const QRegularExpression regionMobile(
         QStringLiteral("(?<![\\d])(?:\\+|00)(?:85[23][- ]?\\d{4}[- ]?\\d{4}|886[- ]?0?9\\d{2}[- "
@@ -255,7 +259,11 @@ void OrderTextCutter::appendText(qsizetype from, qsizetype to)
     static const QString closing = QStringLiteral(")]】》");
     for (qsizetype i = from; i < to; ++i) {
         const QChar c = m_s.at(i);
-        if (opening.contains(c))
+        // Only a bracket closed on the same line counts: a stray one must not swallow the text.
+        const qsizetype kind = opening.indexOf(c);
+        const qsizetype close = kind >= 0 ? m_s.indexOf(closing.at(kind), i + 1) : -1;
+        const qsizetype lineEnd = m_s.indexOf(u'\n', i + 1);
+        if (close > 0 && (lineEnd < 0 || close < lineEnd))
             ++m_depth;
         else if (closing.contains(c) && m_depth > 0)
             --m_depth;

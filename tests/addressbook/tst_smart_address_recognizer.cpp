@@ -1,4 +1,5 @@
 #include "addressbook/district_index.h"
+#include "addressbook/order_text_cutter.h"
 #include "addressbook/smart_address_recognizer.h"
 
 #include <QtTest>
@@ -50,6 +51,9 @@ private slots:
     void names_data();
     void names() { check(); }
     void ambiguousDistrictOffersCandidates();
+    void oddTexts_data();
+    void oddTexts();
+    void strayBracketKeepsTheSeparators();
     void shortNamesOfPlaces_data();
     void shortNamesOfPlaces();
 
@@ -146,6 +150,7 @@ void TestSmartAddressRecognizer::numbers_data()
     row("landline with area code", "0531-86123456", "", "0531-86123456", "");
     row("landline in brackets", "(0531)86123456", "", "(0531)86123456", "");
     row("landline with extension", "0531-86123456-802", "", "0531-86123456-802", "");
+    row("masked mobile kept as shown", "138****8000", "138****8000", "", "");
     row("landline with blanks", "010 6234 5678", "", "010 6234 5678", "");
     row("Hong Kong mobile", "+852 9123 4567", "+85291234567", "", "");
     row("Taiwan mobile dialled with 00", "00886 912 345 678", "+886912345678", "", "");
@@ -282,6 +287,38 @@ void TestSmartAddressRecognizer::ambiguousDistrictOffersCandidates()
     QCOMPARE(settled.pasteTexts(),
              (Fields{"", "马九", "吉林省", "长春市", "朝阳区", "建国路8号", "13322223333", "", ""}));
     QVERIFY(settled.regionCandidates.isEmpty());
+}
+
+void TestSmartAddressRecognizer::oddTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("separators only") << ",,，；;\n\t 　";
+    QTest::newRow("labels only") << "收货人：手机号码：详细地址：邮编：";
+    QTest::newRow("unclosed bracket") << "【浙江省杭州市西湖区文三路1号，张三";
+    QTest::newRow("bracket closed on another line") << "(浙江省杭州市西湖区文三路1号\n张三)";
+    QTest::newRow("closing brackets only") << "】】)) 张三 13900001111";
+    QTest::newRow("emoji and symbols") << "😀🎉 张三 ☎ 13900001111 📦 浙江省杭州市";
+    QTest::newRow("long text") << QString("浙江省杭州市西湖区文三路1号 张三 13900001111 ").repeated(500);
+}
+
+void TestSmartAddressRecognizer::oddTexts()
+{
+    QFETCH(QString, text);
+    const RecognizedAddress r = SmartAddressRecognizer(index()).recognize(text);
+    // Whatever the text, what is found is taken from it, never made up.
+    for (const QString& part : {r.name, r.mobile, r.postcode, r.company, r.detail})
+        QVERIFY2(OrderTextCutter::normalized(text).contains(part), qPrintable(part));
+    QVERIFY(r.name.size() <= 10);
+}
+
+void TestSmartAddressRecognizer::strayBracketKeepsTheSeparators()
+{
+    const RecognizedAddress r =
+        SmartAddressRecognizer(index()).recognize("【浙江省杭州市西湖区文三路1号，张三，13900001111");
+    QCOMPARE(r.name, "张三");
+    QCOMPARE(r.district, "西湖区");
+    QCOMPARE(r.detail, "文三路1号");
 }
 
 void TestSmartAddressRecognizer::shortNamesOfPlaces_data()
