@@ -143,13 +143,14 @@ DistrictIndex::DistrictIndex(const QList<Row>& rows)
         if (!row.district.isEmpty() && findPlace(row.province, row.city, row.district) < 0)
             addPlace(Level::District, row.district, city);
     }
-    QVector<int> children(m_places.size(), 0);
+    m_children.resize(m_places.size());
     m_onlyChild.fill(-1, m_places.size());
     for (int id = 0; id < m_places.size(); ++id) {
         addForms(id);
         const int parent = m_places.at(id).parent;
         if (parent >= 0) {
-            m_onlyChild[parent] = ++children[parent] == 1 ? id : -1;
+            m_children[parent] << id;
+            m_onlyChild[parent] = m_children.at(parent).size() == 1 ? id : -1;
         }
     }
     addFormerNames();

@@ -57,6 +57,8 @@ public:
     const Place& place(int id) const { return m_places.at(id); }
     // The ancestor of `id` at `level` (itself when it is at that level), -1 when above it.
     int ancestor(int id, Level level) const;
+    // The places directly below `id`, in table order.
+    const QVector<int>& children(int id) const { return m_children.at(id); }
     // The one city of a province such as 北京市 (or the one district of a city); -1 otherwise.
     int onlyChild(int id) const { return m_onlyChild.value(id, -1); }
     // The names starting at `pos` in `text`, longest first; of one length the full names first,
@@ -80,6 +82,7 @@ private:
 
     QVector<Place> m_places;
     QVector<int> m_onlyChild;
+    QVector<QVector<int>> m_children;
     QHash<QString, int> m_byPath; // "province/city/district" -> place
     QHash<QString, QVector<Entry>> m_forms;
     int m_longestForm = 0;

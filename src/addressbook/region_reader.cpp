@@ -62,6 +62,8 @@ RegionParse RegionReader::read(const QString& s, qsizetype from) const
             pos = afterFiller;
             continue;
         }
+        if (takeShortenedDistrict(s, pos, parse))
+            continue;
         break;
     }
     return parse;
@@ -100,6 +102,43 @@ bool RegionReader::takeMatch(const QString& s, qsizetype& pos, RegionParse& pars
         return true;
     }
     return false;
+}
+
+// Inside a known city a district written with a shortened name: "南京市雨花区" for 雨花台区. Only
+// one district of the city may fit.
+bool RegionReader::takeShortenedDistrict(const QString& s, qsizetype& pos, RegionParse& parse) const
+{
+    static const QString levelWords = QStringLiteral("区县市旗");
+    if (parse.places.size() != 1)
+        return false;
+    int city = parse.places.first();
+    if (m_index.place(city).level == Level::Province)
+        city = m_index.onlyChild(city);
+    if (city < 0 || m_index.place(city).level != Level::City)
+        return false;
+    int found = -1;
+    qsizetype foundLength = 0;
+    for (int district : m_index.children(city)) {
+        const QString stem = DistrictIndex::shortName(m_index.place(district).name);
+        for (qsizetype length = stem.size() - 1; length >= 2; --length) {
+            const qsizetype word = pos + length;
+            if (word < s.size() && levelWords.contains(s.at(word)) &&
+                QStringView(s).mid(pos, length) == QStringView(stem).left(length)) {
+                if (found >= 0 && found != district)
+                    return false;
+                found = district;
+                foundLength = length + 1;
+                break;
+            }
+        }
+    }
+    if (found < 0)
+        return false;
+    pos += foundLength;
+    parse.end = pos;
+    parse.places = {found};
+    ++parse.levels;
+    return true;
 }
 
 bool RegionReader::isRepeat(const DistrictIndex::Match& match, const RegionParse& parse) const

@@ -31,6 +31,7 @@ public:
 
 private:
     bool takeMatch(const QString& s, qsizetype& pos, RegionParse& parse) const;
+    bool takeShortenedDistrict(const QString& s, qsizetype& pos, RegionParse& parse) const;
     bool isRepeat(const DistrictIndex::Match& match, const RegionParse& parse) const;
     QVector<int> fitting(const DistrictIndex::Match& match, const RegionParse& parse) const;
 

@@ -238,6 +238,8 @@ void TestSmartAddressRecognizer::formerNamesAndStreets_data()
         "洪山路5号");
     row("吴江市 is 吴江区", "江苏苏州吴江市松陵镇", {"江苏省", "苏州市", "吴江区"}, "松陵镇");
     row("大港区 is now 滨海新区", "天津大港区胜利街1号", {"天津市", "天津市", "滨海新区"}, "胜利街1号");
+    row("shortened district inside its city", "江苏省南京市雨花区小行路58号",
+        {"江苏省", "南京市", "雨花台区"}, "小行路58号");
     row("陕西南路 is a street", "上海市黄浦区陕西南路100号", {"上海市", "上海市", "黄浦区"}, "陕西南路100号");
     row("重庆路 is a street", "山东省青岛市李沧区重庆路1号", {"山东省", "青岛市", "李沧区"}, "重庆路1号");
     row("street alone is no place", "陕西南路100号", {"", "", ""}, "陕西南路100号");
