@@ -150,6 +150,12 @@ void TestAddressRecognitionDialog::pasteReplacesTheTextAndSplits()
     QCOMPARE(editTexts(&dialog), (QStringList{"", "王五", "广东省", "深圳市", "南山区", "科技园1号",
                                               "13500001111", "", "518000"}));
     QTRY_VERIFY(memo(&dialog)->hasFocus());
+    // An empty clipboard pastes nothing: the text stays and is split again.
+    QApplication::clipboard()->clear();
+    edit(&dialog, 2)->setText("改过");
+    button(&dialog, "XPButton2")->click();
+    QCOMPARE(memo(&dialog)->toPlainText(), "王五，13500001111，，广东省 深圳市 南山区 科技园1号，518000");
+    QCOMPARE(edit(&dialog, 2)->text(), "王五");
 }
 
 void TestAddressRecognitionDialog::smartRecognitionUsesThePlaceTable()

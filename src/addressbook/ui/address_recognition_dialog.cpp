@@ -5,8 +5,6 @@
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -182,7 +180,7 @@ void AddressRecognitionDialog::splitText()
 void AddressRecognitionDialog::pasteAndSplit()
 {
     m_memo->selectAll();
-    m_memo->setPlainText(QApplication::clipboard()->text());
+    m_memo->paste();
     m_memo->setFocus();
     splitText();
 }
