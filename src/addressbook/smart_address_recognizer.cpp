@@ -113,6 +113,7 @@ public:
     {
         takeNumbers();
         takeLabelled();
+        joinRegionParts();
         findRegion();
         takeAddress();
         takeCompany();
@@ -165,6 +166,24 @@ private:
             chunk.text = list.join(u' ');
             chunk.kind = Kind::Plain;
             chunk.used = chunk.text.isEmpty();
+        }
+    }
+
+    // "省份：广东 城市：深圳 区县：南山区": the places labelled one by one are read as one text.
+    void joinRegionParts()
+    {
+        int first = -1;
+        for (int c = 0; c < m_chunks.size(); ++c) {
+            Chunk& chunk = m_chunks[c];
+            if (chunk.used || chunk.kind != Kind::Region)
+                continue;
+            if (first < 0) {
+                first = c;
+                continue;
+            }
+            m_chunks[first].text += u' ' + chunk.text;
+            m_chunks[first].after = chunk.after;
+            chunk.used = true;
         }
     }
 
