@@ -237,10 +237,35 @@ private:
         return starts;
     }
 
+    // An ambiguous district settled by its city or province named elsewhere in the text
+    // ("南山区科技园1号，深圳市蓝海科技有限公司").
+    void narrowByOtherMentions()
+    {
+        if (m_region.places.size() < 2)
+            return;
+        QString others;
+        for (int c = 0; c < m_chunks.size(); ++c) {
+            const QString& text = m_chunks.at(c).text;
+            others += c == m_regionChunk ? text.left(m_region.start) + u' ' + text.mid(m_region.end) : text;
+            others += u' ';
+        }
+        QVector<int> named;
+        for (int place : m_region.places) {
+            const int city = m_index.ancestor(place, Level::City);
+            const int province = m_index.ancestor(place, Level::Province);
+            if ((city >= 0 && others.contains(m_index.place(city).name)) ||
+                (province >= 0 && others.contains(m_index.place(province).name)))
+                named << place;
+        }
+        if (named.size() == 1)
+            m_region.places = named;
+    }
+
     void fillRegion()
     {
         if (m_regionChunk < 0)
             return;
+        narrowByOtherMentions();
         const QVector<int>& places = m_region.places;
         // A level is filled when every place that fits has the same name there.
         for (Level level : {Level::Province, Level::City, Level::District}) {
