@@ -33,7 +33,8 @@ bool continuesAsStreet(const QString& s, qsizetype pos)
 {
     static const QRegularExpression street(QStringLiteral(
         "(?:[东西南北中]?(?:路|街|大街|大道|巷|弄|胡同|里|桥)|[一二三四五六七八九十\\d]+路|"
-        "广场|大厦|花园|小区|公寓|宾馆|饭店|酒店|银行|大学|中学|小学|商城|商场|市场|公司|新村|城)"));
+        "广场|大厦|大楼|花园|公园|小区|公寓|宾馆|饭店|酒店|银行|大学|学院|中学|小学|医院|商城|商场|市场|公司|"
+        "新村|车站|机场|码头|城)"));
     return street
         .match(s, pos, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
         .hasMatch();

@@ -250,6 +250,7 @@ void TestSmartAddressRecognizer::formerNamesAndStreets_data()
     row("陕西南路 is a street", "上海市黄浦区陕西南路100号", {"上海市", "上海市", "黄浦区"}, "陕西南路100号");
     row("重庆路 is a street", "山东省青岛市李沧区重庆路1号", {"山东省", "青岛市", "李沧区"}, "重庆路1号");
     row("street alone is no place", "陕西南路100号", {"", "", ""}, "陕西南路100号");
+    row("中山公园 is no place", "中山公园东门3号", {"", "", ""}, "中山公园东门3号");
     row("重庆路 alone is no place", "重庆路88号金都花园", {"", "", ""}, "重庆路88号金都花园");
     row("北京东路 in Nanjing", "南京市玄武区北京东路41号", {"江苏省", "南京市", "玄武区"}, "北京东路41号");
 }
