@@ -7,6 +7,7 @@
 #include "db/data_module.h"
 #include "db/database.h"
 #include "report/report_fonts.h"
+#include "waybill/demo_template.h"
 #include "waybill/item_catalogue.h"
 #include "waybill/waybill_report_builder.h"
 #include "waybill/waybill_store.h"
@@ -50,8 +51,9 @@ class BenchHome
 {
 public:
     BenchHome()
-        : m_home(m_dir.path()), m_data(std::make_unique<DataModule>(
-                                    m_home, ConnectIni::read(m_home.connectIni(), m_home.dataDir())))
+        : m_home(m_dir.path()),
+          m_data(std::make_unique<DataModule>(m_home, ConnectIni::read(m_home.connectIni(), m_home.dataDir()),
+                                              &addDemoTemplate))
     {
         if (!m_data->open())
             throw std::runtime_error(m_data->failureMessage().toStdString());

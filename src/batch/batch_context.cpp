@@ -2,6 +2,7 @@
 
 #include "common/connect_ini.h"
 #include "db/data_module.h"
+#include "waybill/demo_template.h"
 
 #include <cstdio>
 
@@ -20,7 +21,7 @@ Database* BatchContext::mainDatabase()
         message(ini.error);
         return nullptr;
     }
-    auto data = std::make_unique<DataModule>(m_home, ini);
+    auto data = std::make_unique<DataModule>(m_home, ini, &addDemoTemplate);
     if (!data->open()) {
         message(data->failureMessage());
         return nullptr;

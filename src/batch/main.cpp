@@ -1,3 +1,4 @@
+#include "batch/address_command.h"
 #include "batch/batch_program.h"
 #include "batch/waybill_command.h"
 #include "report/report_fonts.h"
@@ -19,5 +20,6 @@ int main(int argc, char* argv[])
 
     parvel::BatchProgram program;
     program.add(std::make_unique<parvel::WaybillCommand>());
+    program.add(std::make_unique<parvel::AddressCommand>());
     return program.run(QGuiApplication::arguments().mid(1));
 }

@@ -3,6 +3,7 @@
 #include "common/app_home.h"
 #include "common/connect_ini.h"
 #include "db/data_module.h"
+#include "waybill/demo_template.h"
 #include "waybill/item_catalogue.h"
 #include "waybill/waybill_store.h"
 
@@ -19,7 +20,7 @@ public:
     BatchHome()
     {
         const AppHome home(m_dir.path());
-        DataModule data(home, ConnectIni::read(home.connectIni(), home.dataDir()));
+        DataModule data(home, ConnectIni::read(home.connectIni(), home.dataDir()), &addDemoTemplate);
         if (!data.open())
             throw std::runtime_error(data.failureMessage().toStdString());
         m_ok = true;

@@ -3,6 +3,8 @@
 #include "pdf_words.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -27,6 +29,22 @@ Result runBatch(const QStringList& arguments)
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return {};
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// Runs parvel-batch with `input` on stdin; the status and stdout's lines.
+std::pair<int, QStringList> runBatchWithInput(const QStringList& arguments, const QByteArray& input)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PARVEL_BATCH), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return {-1, {}};
+    return {process.exitCode(),
+            QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)};
 }
 
 } // namespace
@@ -198,6 +216,36 @@ private slots:
         QVERIFY2(result.errors.contains(QStringLiteral("流水号【1】的快递单不存在")),
                  qPrintable(result.errors));
         QVERIFY(QFile::exists(home + QStringLiteral("/data/Tavelo.db")));
+    }
+
+    void addressLinesInAndOut()
+    {
+        const QByteArray input =
+            QStringLiteral("\"张三，13800138000，广东省广州市天河区体育西路191号\"\n"
+                           "not a json string\n"
+                           "\"收货人: 李四\\n手机号码: 139 0013 9000\\n所在地区: 上海市浦东新区\\n"
+                           "详细地址: 世纪大道100号\"\n")
+                .toUtf8();
+        const auto [status, lines] =
+            runBatchWithInput({"--home", m_home->path(), "address", "--smart"}, input);
+        QCOMPARE(status, 3); // the middle line is not a JSON string
+        QCOMPARE(lines.size(), 3);
+        const QJsonObject first = QJsonDocument::fromJson(lines.at(0).toUtf8()).object();
+        QCOMPARE(first.value("name").toString(), QStringLiteral("张三"));
+        QCOMPARE(first.value("mobile").toString(), QStringLiteral("13800138000"));
+        QVERIFY(first.value("city").toString().startsWith(QStringLiteral("广州")));
+        QVERIFY(first.value("district").toString().startsWith(QStringLiteral("天河")));
+        QCOMPARE(first.value("detail").toString(), QStringLiteral("体育西路191号"));
+        QCOMPARE(QJsonDocument::fromJson(lines.at(1).toUtf8()).object().value("name").toString(), QString());
+        const QJsonObject third = QJsonDocument::fromJson(lines.at(2).toUtf8()).object();
+        QCOMPARE(third.value("name").toString(), QStringLiteral("李四"));
+        QCOMPARE(third.value("mobile").toString(), QStringLiteral("13900139000"));
+        QVERIFY(third.value("district").toString().startsWith(QStringLiteral("浦东")));
+
+        const auto [usageStatus, nothing] =
+            runBatchWithInput({"--home", m_home->path(), "address", "--fuzzy"}, QByteArray());
+        QCOMPARE(usageStatus, 2);
+        QVERIFY(nothing.isEmpty());
     }
 
 private:
