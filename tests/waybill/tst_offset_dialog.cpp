@@ -2,6 +2,7 @@
 #include "engine_rows.h"
 #include "modal_driver.h"
 #include "shell/ui/main_window.h"
+#include "waybill/demo_template.h"
 #include "waybill/overall_offset.h"
 #include "waybill/template_store.h"
 #include "waybill/ui/offset_dialog.h"
@@ -81,6 +82,7 @@ private slots:
         QFETCH_GLOBAL(int, engine);
         m_home = std::make_unique<AdminHome>(Engine(engine));
         m_context = m_home->context();
+        addDemoTemplate(main()); // the program seeds it into every new database
         WaybillTemplate other;
         other.name = QStringLiteral("中通");
         other.offsetLeft = Length::cm(0.25);
