@@ -217,10 +217,16 @@ void TestMainWindow::iconDragRepaintsTheOldCaptions()
     QTRY_VERIFY(list->viewport()->isVisible());
     QListWidgetItem* longCaption = list->item(5);  // 快递模板管理
     QListWidgetItem* shortCaption = list->item(7); // 历史标签
+    // Let every pending layout and paint happen first: only the swap may ask for paint then.
+    PaintRecorder recorder(list->viewport());
+    list->doItemsLayout();
+    for (int round = 0; round < 50 && (round < 2 || !recorder.painted.isEmpty()); ++round) {
+        recorder.painted = QRegion();
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(recorder.painted.isEmpty());
     const QRect longBefore = list->visualItemRect(longCaption);
     const QRect shortBefore = list->visualItemRect(shortCaption);
-    QCoreApplication::processEvents();
-    PaintRecorder recorder(list->viewport());
     NavigationList::swapItems(shortCaption, longCaption);
     QVERIFY(list->visualItemRect(longCaption).width() < longBefore.width());
     QTRY_VERIFY(!recorder.painted.isEmpty());
