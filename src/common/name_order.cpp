@@ -117,12 +117,19 @@ const QHash<QChar, QChar>& standIns()
     return table;
 }
 
-QString withCommonReadings(const QString& name)
+// What the collation compares: Chinese characters in their common reading, each after a mark
+// that sorts after every letter and digit, so names in letters come before Chinese ones as on
+// the desk's other programs (the Chinese collation by itself puts Chinese first).
+QString collationKey(const QString& name)
 {
-    QString result = name;
-    for (QChar& c : result)
-        c = standIns().value(c, c);
-    return result;
+    QString key;
+    key.reserve(name.size() * 2);
+    for (const QChar c : name) {
+        if (c.script() == QChar::Script_Han)
+            key += QChar(0xFFFF);
+        key += standIns().value(c, c);
+    }
+    return key;
 }
 
 } // namespace
@@ -130,7 +137,7 @@ QString withCommonReadings(const QString& name)
 bool nameLess(const QString& a, const QString& b)
 {
     const QCollator& collator = chineseCollator();
-    int order = collator.compare(withCommonReadings(a), withCommonReadings(b));
+    int order = collator.compare(collationKey(a), collationKey(b));
     if (order == 0)
         order = collator.compare(a, b);
     return order != 0 ? order < 0 : a < b;

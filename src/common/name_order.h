@@ -8,8 +8,8 @@
 namespace parvel {
 
 // Lists "in name order" follow the Chinese collation (pinyin: 长 < 示 < 顺), as a desk in China
-// reads them, never the order of the character codes. Names the collation holds equal keep
-// their order by character codes, so the order is the same on every machine.
+// reads them, never the order of the character codes; names in letters and digits come first.
+// Names the collation holds equal are ordered by character codes, the same on every machine.
 bool nameLess(const QString& a, const QString& b);
 
 void sortByName(QStringList& names);

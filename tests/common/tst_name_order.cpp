@@ -29,8 +29,10 @@ void TestNameOrder::sortByName_data()
         << QStringList{"b", "A", "a", "B"} << QStringList{"a", "A", "b", "B"};
     QTest::newRow("common reading of a polyphone")
         << QStringList{"张三", "长城", "常州", "场站"} << QStringList{"长城", "常州", "场站", "张三"};
-    // The Chinese collation puts Chinese names before latin ones.
-    QTest::newRow("empty, chinese, latin") << QStringList{"a", "长", ""} << QStringList{"", "长", "a"};
+    QTest::newRow("letters and digits before chinese")
+        << QStringList{"示例模板", "B顺丰", "长", "", "A申通", "1号"}
+        << QStringList{"", "1号", "A申通", "B顺丰", "长", "示例模板"};
+    QTest::newRow("by letter before by script") << QStringList{"b", "A长"} << QStringList{"A长", "b"};
 }
 
 void TestNameOrder::sortByName()

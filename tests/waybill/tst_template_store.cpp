@@ -121,7 +121,7 @@ void TestTemplateStore::managementListAndFlags()
     QList<int> codes;
     for (const TemplateListRow& row : store.listTemplates())
         codes << row.code;
-    QCOMPARE(codes, (QList<int>{chang, shi, shun, a, b}));
+    QCOMPARE(codes, (QList<int>{a, b, chang, shi, shun}));
 }
 
 void TestTemplateStore::recordRoundTrip()
