@@ -60,6 +60,10 @@ QString ContactTree::loginUserMessage()
 {
     return QStringLiteral("此寄件人是登录用户，不能删除");
 }
+QString ContactTree::quickSaveGroupMessage()
+{
+    return QStringLiteral("【%1】是系统分组，不能删除").arg(ContactStore::quickSaveGroupName());
+}
 QString ContactTree::saveFailedMessage()
 {
     return QStringLiteral("保存不成功");
@@ -198,8 +202,10 @@ ContactChange ContactTree::remove(const QString& code) const
         m_db,
         [&] {
             const std::optional<ContactRecord> row = m_store.findInTree(code);
-            if (!row || row->isPseudoGroup)
+            if (!row)
                 return outcome(Status::Failed);
+            if (row->isPseudoGroup)
+                return outcome(Status::Refused, quickSaveGroupMessage());
             if (row->isGroup || m_store.hasMembers(code))
                 return outcome(Status::Refused, hasMembersMessage());
             if (isBoundToLoginUser(code))

@@ -72,6 +72,7 @@ public:
     static QString depthLimitMessage(); // 此记录分层数已达到最大分层限制，此记录不能再分类！
     static QString hasMembersMessage(); // 此信息还有下一级，不能删除
     static QString loginUserMessage();  // 此寄件人是登录用户，不能删除
+    static QString quickSaveGroupMessage(); // 【开单新增】是系统分组，不能删除
     static QString saveFailedMessage(); // 保存不成功
     static QString moveDoneMessage();   // [信息搬迁]成功
     static QString moveFailedMessage(); // [信息搬迁]不成功

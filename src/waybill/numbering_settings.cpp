@@ -1,5 +1,6 @@
 #include "waybill/numbering_settings.h"
 
+#include "common/name_order.h"
 #include "db/database.h"
 #include "db/sql_values.h"
 #include "shell/operation_log.h"
@@ -51,14 +52,15 @@ QStringList NumberingSettings::checkRuleChoices()
 
 QList<NumberingSettingsRow> NumberingSettings::readRows() const
 {
-    QSqlQuery q = m_db.query(QStringLiteral(
-        "SELECT Code,FullName,AutoNo,BeFore,Numbe,Effect,Suffix,Qty FROM ReportExp ORDER BY FullName"));
+    QSqlQuery q = m_db.query(
+        QStringLiteral("SELECT Code,FullName,AutoNo,BeFore,Numbe,Effect,Suffix,Qty FROM ReportExp"));
     QList<NumberingSettingsRow> rows;
     while (q.next())
         rows << NumberingSettingsRow{q.value(0).toInt(),    q.value(1).toString(),
                                      readBool(q.value(2)),  q.value(3).toString(),
                                      q.value(4).toString(), q.value(5).toString(),
                                      q.value(6).toString(), QString::number(q.value(7).toInt())};
+    sortByName(rows, [](const NumberingSettingsRow& row) { return row.templateName; });
     return rows;
 }
 

@@ -1,5 +1,6 @@
 #include "waybill/template_store.h"
 
+#include "common/name_order.h"
 #include "db/database.h"
 #include "db/sql_values.h"
 
@@ -47,13 +48,14 @@ WaybillTemplate templateFrom(const QSqlQuery& q)
     return t;
 }
 
-// The names a choice statement finds; both of its marks are bound to false.
-QStringList firstColumn(const Database& db, const QString& sql)
+// The names a choice statement finds, in name order; both of its marks are bound to false.
+QStringList namesInOrder(const Database& db, const QString& sql)
 {
     QSqlQuery q = db.query(sql, {false, false});
     QStringList values;
     while (q.next())
         values << q.value(0).toString();
+    sortByName(values);
     return values;
 }
 
@@ -64,22 +66,22 @@ const QString TemplateStore::kChoiceSeparator = QString(27, QLatin1Char('-'));
 QStringList TemplateStore::listTemplateChoices() const
 {
     // "Not false" rather than "true": a converted database may hold yes as -1.
-    QStringList choices = firstColumn(
-        m_db, QStringLiteral("SELECT FullName FROM ReportExp WHERE Stop=? AND Usually<>? ORDER BY FullName"));
+    QStringList choices =
+        namesInOrder(m_db, QStringLiteral("SELECT FullName FROM ReportExp WHERE Stop=? AND Usually<>?"));
     choices << kChoiceSeparator;
-    choices << firstColumn(
-        m_db, QStringLiteral("SELECT FullName FROM ReportExp WHERE Stop=? AND Usually=? ORDER BY FullName"));
+    choices << namesInOrder(m_db,
+                            QStringLiteral("SELECT FullName FROM ReportExp WHERE Stop=? AND Usually=?"));
     return choices;
 }
 
 QList<TemplateListRow> TemplateStore::listTemplates() const
 {
-    QSqlQuery q =
-        m_db.query(QStringLiteral("SELECT Code,FullName,Usually,Stop FROM ReportExp ORDER BY FullName"));
+    QSqlQuery q = m_db.query(QStringLiteral("SELECT Code,FullName,Usually,Stop FROM ReportExp"));
     QList<TemplateListRow> rows;
     while (q.next())
         rows << TemplateListRow{q.value(0).toInt(), q.value(1).toString(), readBool(q.value(2)),
                                 readBool(q.value(3))};
+    sortByName(rows, [](const TemplateListRow& row) { return row.name; });
     return rows;
 }
 

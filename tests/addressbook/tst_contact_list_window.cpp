@@ -18,11 +18,14 @@
 #include "shell/permission_string.h"
 #include "shell/ui/main_window.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -60,6 +63,15 @@ void setField(QWidget* editor, int n, const QString& text)
     }
 }
 
+QString fieldText(QWidget* field)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        return combo->currentText();
+    return static_cast<QPlainTextEdit*>(field)->toPlainText();
+}
+
 } // namespace
 
 class TestContactListWindow : public QObject
@@ -74,14 +86,18 @@ private slots:
     void searchListsAcrossGroupsAndDisablesButtons();
     void deleteAsksAndEmptiesGroup();
     void deleteRefusedForGroup();
+    void deleteOfQuickSaveGroupExplainedBeforeAsking();
     void saveOrderStoresDraggedOrder();
     void editorAddsAndRefusesDuplicates();
     void editorRefusesEmptyNameAndShowsPinyin();
     void editorChangesAndClassifies();
     void editorCascadesDistricts();
+    void editorEnterMovesFromEveryField_data();
+    void editorEnterMovesFromEveryField();
     void moveAsksForTicksThenMoves();
     void rightsDisableButtons();
     void layoutIsRestored();
+    void buttonsStayApartInTheSmallestWindow();
     void pickerWalksPathAndHandsToRightsWindow();
     void pickerSearchDisablesAddAndBack();
     void longListIsCountedAndCtrlEndReachesItsLastRow();
@@ -248,6 +264,24 @@ void TestContactListWindow::deleteRefusedForGroup()
     QCOMPARE(rowCount(main(), "Btype"), 5);
 }
 
+// "开单新增" lists the contacts saved while writing waybills; it is no stored row and cannot go.
+void TestContactListWindow::deleteOfQuickSaveGroupExplainedBeforeAsking()
+{
+    insertContact(main(), ContactKind::Recipient, "00001", "00000", 1, false, "快甲");
+    seedTree();
+    ContactListWindow* w = openList();
+    QCOMPARE(cell(w, 0, 1), QString("开单新增"));
+    QCOMPARE(w->currentKey(), QString("00000"));
+    ModalDriver driver;
+    driver.confirmTip();
+    button(w, "SC")->click();
+    QTRY_VERIFY(driver.allAnswered());
+    QCOMPARE(driver.tipKinds(), QStringList{"Asterisk"});
+    QCOMPARE(driver.tipTexts(), QStringList{"【开单新增】是系统分组，不能删除"});
+    QCOMPARE(rowCount(main(), "Btype"), 6);
+    QCOMPARE(w->currentKey(), QString("00000"));
+}
+
 void TestContactListWindow::saveOrderStoresDraggedOrder()
 {
     seedTree();
@@ -388,6 +422,67 @@ void TestContactListWindow::editorCascadesDistricts()
     QTRY_VERIFY(driver.allAnswered());
 }
 
+void TestContactListWindow::editorEnterMovesFromEveryField_data()
+{
+    // How the province is chosen; every other field is typed into and left with Enter.
+    QTest::addColumn<QString>("province");
+    QTest::newRow("typed") << "typed";
+    QTest::newRow("Enter in the open list") << "list Enter";
+    QTest::newRow("clicked in the list, then Enter") << "list click";
+}
+
+// Enter moves on in the editor's order from every field, drop-downs included, so what is typed
+// next never piles up in the field before.
+void TestContactListWindow::editorEnterMovesFromEveryField()
+{
+    QFETCH(QString, province);
+    ContactListWindow* w = openList();
+    m_context->setOpenedFrom("DWXX_XZ");
+    ContactEditor editor(ContactKind::Recipient, *m_context, w, w);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    const auto field = [&editor](int n) { return editor.findChild<QWidget*>(QStringLiteral("DW%1").arg(n)); };
+    const QList<int> order{1, 2, 4, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    QTRY_COMPARE(QApplication::focusWidget(), field(1));
+    auto* provinces = editor.findChild<QComboBox*>("DW5");
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        const int n = order.at(i);
+        if (n == 5 && province != "typed") {
+            provinces->showPopup();
+            QAbstractItemView* list = provinces->view();
+            QTRY_COMPARE(QApplication::focusWidget(), list);
+            const QModelIndex second = list->model()->index(1, 0);
+            if (province == "list Enter") {
+                list->setCurrentIndex(second);
+                QTest::keyClick(list, Qt::Key_Return);
+            } else {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
+                QTRY_VERIFY(!list->isVisible());
+                editor.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&editor));
+                QTRY_COMPARE(QApplication::focusWidget(), provinces);
+                QTest::keyClick(provinces, Qt::Key_Return);
+            }
+            QCOMPARE(provinces->currentIndex(), 1);
+            // The closed list gives the activation back to the editor (the test platform does
+            // not do it by itself).
+            QTRY_COMPARE(editor.focusWidget(), field(6));
+            editor.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&editor));
+        } else {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X%1").arg(n));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTRY_COMPARE(QApplication::focusWidget(), field(order.at(i + 1)));
+    }
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        const int n = order.at(i);
+        const QString expected =
+            n == 5 && province != "typed" ? provinces->itemText(1) : QStringLiteral("X%1").arg(n);
+        QCOMPARE(fieldText(field(n)), expected);
+    }
+}
+
 void TestContactListWindow::moveAsksForTicksThenMoves()
 {
     seedTree();
@@ -467,6 +562,31 @@ void TestContactListWindow::layoutIsRestored()
                                           "00000001"));
     QCOMPARE(again->findChild<QComboBox*>("CX_CBox")->currentIndex(), 5);
     QCOMPARE(grid(again)->columnWidth(2), 133);
+}
+
+// Shrunk as far as it goes (by arranging or by hand), the window keeps its buttons apart.
+void TestContactListWindow::buttonsStayApartInTheSmallestWindow()
+{
+    ContactListWindow* w = openList();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    sub->showNormal();
+    QCoreApplication::processEvents();
+    // The smallest a user can drag the window to.
+    sub->resize(sub->minimumSizeHint());
+    QCoreApplication::processEvents();
+    QVERIFY(sub->width() < 600);
+    const QWidget* panel = button(w, "DY")->parentWidget();
+    QList<QRect> shown;
+    for (const char* name : {"ZJ", "FZZJ", "XG", "SC", "FL", "DY", "TC"}) {
+        const QRect place = button(w, name)->geometry();
+        QVERIFY2(panel->rect().contains(place), name);
+        for (const QRect& other : shown)
+            QVERIFY2(!other.intersects(place), name);
+        shown << place;
+    }
+    // Nothing of the window is cut off by its frame.
+    QVERIFY(sub->rect().contains(w->geometry()));
+    QCOMPARE(panel->width(), w->width());
 }
 
 void TestContactListWindow::pickerWalksPathAndHandsToRightsWindow()

@@ -387,7 +387,9 @@ void TestContactTree::quickSaveGroup()
     QCOMPARE(book.add("00000", "快丁").code, QString("00004"));
     QCOMPARE(book.tree.save({{ContactAction::Change}, kRoot, "00000", fieldsNamed("改名")}).status,
              ContactChange::Status::Failed);
-    QCOMPARE(book.tree.remove("00000").status, ContactChange::Status::Failed);
+    const ContactChange pseudoRemoved = book.tree.remove("00000");
+    QCOMPARE(pseudoRemoved.status, ContactChange::Status::Refused);
+    QCOMPARE(pseudoRemoved.message, QString("【开单新增】是系统分组，不能删除"));
 
     // Emptied, it leaves the tree; the administrator row is untouched throughout.
     for (const char* code : {"00001", "00002", "00003"})
@@ -581,7 +583,9 @@ void TestContactTree::rowsOutsideTheTreeAreLeftAlone()
     Book book(engine, int(ContactKind::Sender));
     seedMainDatabase(*book.db);
     QVERIFY(book.add(kRoot, "甲").done());
-    QCOMPARE(book.tree.remove("00000").status, ContactChange::Status::Failed);
+    const ContactChange pseudoRemoved = book.tree.remove("00000");
+    QCOMPARE(pseudoRemoved.status, ContactChange::Status::Refused);
+    QCOMPARE(pseudoRemoved.message, QString("【开单新增】是系统分组，不能删除"));
     QCOMPARE(book.tree.move({"00000"}, kRoot).status, ContactChange::Status::Failed);
     QCOMPARE(book.tree.save({{ContactAction::Classify}, kRoot, "00000", fieldsNamed("成员")}).status,
              ContactChange::Status::Failed);

@@ -74,6 +74,7 @@ class TestLoginWindow : public QObject
 private slots:
     void initTestCase() { PasswordHash::useMinimumLimitsForTests(true); }
     void designAndLayout();
+    void centredOnTheFrame();
     void administratorLogsIn_data() { addEngineRows(); }
     void administratorLogsIn();
     void wrongPasswords_data() { addEngineRows(); }
@@ -139,6 +140,24 @@ void TestLoginWindow::designAndLayout()
         QCOMPARE(users(&window)->currentText(), QString("管理员"));
         QCOMPARE(frame.windowTitle(), QString("测试快递"));
         QCOMPARE(context.title(), QString("测试快递"));
+    });
+}
+
+// Also when the frame is still being placed while the login shows.
+void TestLoginWindow::centredOnTheFrame()
+{
+    AdminHome home{Engine::Sqlite};
+    AppContext context;
+    context.setHome(home.home());
+    QWidget frame;
+    frame.setGeometry(40, 30, 1000, 700);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    LoginWindow window(context, &frame);
+    runLogin(window, [&] {
+        QCOMPARE(window.frameGeometry().center(), frame.frameGeometry().center());
+        frame.setGeometry(300, 120, 900, 640);
+        QTRY_COMPARE(window.frameGeometry().center(), frame.frameGeometry().center());
     });
 }
 

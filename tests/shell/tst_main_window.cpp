@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEvent>
+#include <QSet>
 #include <QTabBar>
 #include <QtTest>
 #include <memory>
@@ -50,6 +52,22 @@ public:
     }
 };
 
+// Collects what a widget is asked to paint.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -65,6 +83,7 @@ private slots:
     void navigationRefusesToClose();
     void navigationClickOpensByCaption();
     void iconDragSwapsCaptions();
+    void iconDragRepaintsTheOldCaptions();
     void exitAnsweredWithQuitKeepsFrameAndNavigation();
     void exitConfirmedEndsTheProgram();
     void frameSizeIsClampedToTheScreen();
@@ -74,6 +93,8 @@ private slots:
     void closeSequenceAsksForBackupWhenNoneIsRecent();
     void hiddenMenuItemsAfterLogin();
     void enterMovesToTheNextField();
+    void arrangeLeavesEveryWindowUsable();
+    void tabRestoresAMinimisedWindow();
 
 private:
     SampleWindow* openSample(const QString& windowClass, const QString& caption);
@@ -199,6 +220,31 @@ void TestMainWindow::iconDragSwapsCaptions()
     QCOMPARE(m_frame->tabKeys().last(), QString("PFdwxx"));
 }
 
+void TestMainWindow::iconDragRepaintsTheOldCaptions()
+{
+    auto* navigation = static_cast<NavigationWindow*>(m_frame->navigationWindow());
+    QListWidget* list = navigation->list();
+    QTRY_VERIFY(list->viewport()->isVisible());
+    QListWidgetItem* longCaption = list->item(5);  // 快递模板管理
+    QListWidgetItem* shortCaption = list->item(7); // 历史标签
+    // Let every pending layout and paint happen first: only the swap may ask for paint then.
+    PaintRecorder recorder(list->viewport());
+    list->doItemsLayout();
+    for (int round = 0; round < 50 && (round < 2 || !recorder.painted.isEmpty()); ++round) {
+        recorder.painted = QRegion();
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(recorder.painted.isEmpty());
+    const QRect longBefore = list->visualItemRect(longCaption);
+    const QRect shortBefore = list->visualItemRect(shortCaption);
+    NavigationList::swapItems(shortCaption, longCaption);
+    QVERIFY(list->visualItemRect(longCaption).width() < longBefore.width());
+    QTRY_VERIFY(!recorder.painted.isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY((QRegion(longBefore) - recorder.painted).isEmpty());
+    QVERIFY((QRegion(shortBefore) - recorder.painted).isEmpty());
+}
+
 void TestMainWindow::exitAnsweredWithQuitKeepsFrameAndNavigation()
 {
     openSample("Fdwxx", "收件人资料");
@@ -311,6 +357,52 @@ void TestMainWindow::enterMovesToTheNextField()
     QTRY_VERIFY(first->hasFocus());
     QTest::keyClick(first, Qt::Key_Return);
     QTRY_VERIFY(window->findChild<QLineEdit*>("Second")->hasFocus());
+}
+
+// "自动排列" after the navigation (maximised) and two working windows opened.
+void TestMainWindow::arrangeLeavesEveryWindowUsable()
+{
+    m_frame->resize(1000, 700);
+    openSample("Fdwxx", "收件人资料");
+    SampleWindow* last = openSample("Fzyxx", "寄件人资料");
+    last->setMinimumSize(500, 300);
+    m_frame->menuAction("XT10")->trigger();
+    const QList<QMdiSubWindow*> windows = m_frame->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    QCOMPARE(windows.size(), 3);
+    const QRect area = m_frame->mdiArea()->viewport()->rect();
+    QSet<int> titleRows;
+    for (QMdiSubWindow* sub : windows) {
+        const QString name = sub->widget()->objectName();
+        QVERIFY2(!sub->isMinimized() && !sub->isMaximized(), qPrintable(name));
+        QVERIFY2(area.contains(sub->geometry()), qPrintable(name));
+        QVERIFY2(sub->widget()->width() >= sub->widget()->minimumWidth(), qPrintable(name));
+        QVERIFY2(sub->widget()->height() >= sub->widget()->minimumHeight(), qPrintable(name));
+        // Every window keeps room for work, not a title-bar stub.
+        QVERIFY2(sub->widget()->height() >= area.height() / 2, qPrintable(name));
+        titleRows << sub->y();
+    }
+    QCOMPARE(titleRows.size(), 3);
+    // The navigation shows its banner and at least a row of three icons.
+    auto* navigation = static_cast<NavigationWindow*>(m_frame->navigationWindow());
+    QVERIFY(navigation->list()->viewport()->height() >= navigation->list()->gridSize().height());
+    QVERIFY(navigation->list()->viewport()->width() >= 3 * navigation->list()->gridSize().width());
+    QCOMPARE(m_frame->mdiArea()->activeSubWindow(), windows.last());
+    QCOMPARE(m_frame->currentTabKey(), QString("PFzyxx"));
+}
+
+void TestMainWindow::tabRestoresAMinimisedWindow()
+{
+    SampleWindow* window = openSample("Fdwxx", "收件人资料");
+    window->setMinimumSize(400, 250);
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    sub->showNormal();
+    sub->showMinimized();
+    QVERIFY(sub->isMinimized());
+    m_frame->tabStrip()->setCurrentIndex(0);
+    m_frame->tabStrip()->setCurrentIndex(1);
+    QCOMPARE(m_frame->mdiArea()->activeSubWindow(), sub);
+    QVERIFY(!sub->isMinimized());
+    QVERIFY(window->width() >= 400 && window->height() >= 250);
 }
 
 QTEST_MAIN(TestMainWindow)

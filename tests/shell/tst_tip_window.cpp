@@ -24,6 +24,8 @@ private slots:
     void answers_data();
     void answers();
     void longMessageIsNotClipped();
+    void buttonsFollowTheKind_data();
+    void buttonsFollowTheKind();
 };
 
 namespace {
@@ -151,6 +153,46 @@ void TestTipWindow::longMessageIsNotClipped()
         QCOMPARE(text->pos(), QPoint(58, 20));
     });
     showTip(TipKind::Asterisk, QString(65, QChar(0x5FEB)));
+    QVERIFY(driver.allAnswered());
+}
+
+void TestTipWindow::buttonsFollowTheKind_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("question after information") << "Asterisk"
+                                                << "Question";
+    QTest::newRow("information after question") << "Question"
+                                                << "Asterisk";
+    QTest::newRow("question after question") << "Question"
+                                             << "Question";
+}
+
+// The window keeps its size between short messages, so nothing but the kind tells where the
+// buttons go: the pair (or the single 确认) stands centred on the window, 1 pixel apart.
+void TestTipWindow::buttonsFollowTheKind()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, kind);
+    ModalDriver driver;
+    driver.confirmTip().answer("QD", [&](QWidget* window) {
+        const QRect confirm = window->findChild<QPushButton*>("QD")->geometry();
+        const QRect cancel = window->findChild<QPushButton*>("TC")->geometry();
+        const int middle = window->width() / 2;
+        if (kind == "Question") {
+            QCOMPARE(cancel.left(), confirm.right() + 2);
+            QCOMPARE(cancel.top(), confirm.top());
+            QVERIFY2(
+                qAbs((confirm.left() + cancel.right()) / 2 - middle) <= 1,
+                qPrintable(
+                    QString("%1..%2 in %3").arg(confirm.left()).arg(cancel.right()).arg(window->width())));
+        } else {
+            QVERIFY2(qAbs(confirm.center().x() - middle) <= 1,
+                     qPrintable(QString("%1 in %2").arg(confirm.center().x()).arg(window->width())));
+        }
+    });
+    showTip(before, "删除成功");
+    showTip(kind, "您确认要删除吗？");
     QVERIFY(driver.allAnswered());
 }
 

@@ -68,6 +68,15 @@ void TestNumberingSettings::rowsInNameOrder()
     QCOMPARE(rows.at(0), (NumberingSettingsRow{a, "a'1", false, "", "", "", "", "1"}));
     QCOMPARE(rows.at(1), (NumberingSettingsRow{b, "b", true, "EM", "123456785", "EMS", "CN", "2"}));
     QCOMPARE(NumberingSettings::checkRuleChoices(), (QStringList{"", "EMS", "顺丰"}));
+
+    // Chinese names follow pinyin (长 < 示 < 顺), after the latin ones.
+    insertTemplate(*db, "顺丰");
+    insertTemplate(*db, "示例模板");
+    insertTemplate(*db, "长途");
+    QStringList names;
+    for (const NumberingSettingsRow& row : NumberingSettings(*db).readRows())
+        names << row.templateName;
+    QCOMPARE(names, (QStringList{"a'1", "b", "长途", "示例模板", "顺丰"}));
 }
 
 void TestNumberingSettings::check_data()

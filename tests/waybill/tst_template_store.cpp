@@ -54,6 +54,9 @@ void TestTemplateStore::listTemplateChoices_data()
         QTest::newRow(qPrintable(e + "disabled never offered"))
             << int(engine) << QStringList{"a"} << QStringList{"c"} << QStringList{"b", "d"}
             << QStringList{"a", kSeparator, "c"};
+        QTest::newRow(qPrintable(e + "chinese names in pinyin order"))
+            << int(engine) << QStringList{"顺丰", "示例模板", "长途"} << QStringList{"顺", "示", "长"}
+            << QStringList{} << QStringList{"长途", "示例模板", "顺丰", kSeparator, "长", "示", "顺"};
         QTest::newRow(qPrintable(e + "empty name and apostrophe"))
             << int(engine) << QStringList{} << QStringList{"o'k", ""} << QStringList{}
             << QStringList{kSeparator, "", "o'k"};
@@ -110,6 +113,15 @@ void TestTemplateStore::managementListAndFlags()
     QCOMPARE(store.listTemplateChoices(), (QStringList{"a", kSeparator, "b"}));
     QCOMPARE(store.listTemplates(), (QList<TemplateListRow>{{a, "a", true, false}, {b, "b", false, false}}));
     QVERIFY(!store.setDisabled(9999, true));
+
+    // The manager lists by name as Chinese readers sort (长 < 示 < 顺), not by character code.
+    const int shun = insertTemplate(*db, "顺丰");
+    const int shi = insertTemplate(*db, "示例模板");
+    const int chang = insertTemplate(*db, "长途");
+    QList<int> codes;
+    for (const TemplateListRow& row : store.listTemplates())
+        codes << row.code;
+    QCOMPARE(codes, (QList<int>{a, b, chang, shi, shun}));
 }
 
 void TestTemplateStore::recordRoundTrip()

@@ -242,15 +242,9 @@ void ContactListWindow::placeButtons()
 {
     const int gridLeft = m_grid->mapTo(this, QPoint(0, 0)).x();
     const int y = (m_panel->height() - m_add->height()) / 2;
-    int x = gridLeft;
-    for (HoverButton* button : {m_add, m_copyAdd, m_change, m_delete, m_classify}) {
-        button->move(x, y);
-        x += button->width() + 1;
-    }
+    m_panel->placeButtons({m_add, m_copyAdd, m_change, m_delete, m_classify}, gridLeft, {m_print, m_quit}, y,
+                          scaleToScreen(8));
     m_open->move(m_classify->pos());
-    const int right = m_panel->width() - scaleToScreen(8);
-    m_quit->move(right - m_quit->width(), y);
-    m_print->move(m_quit->x() - 1 - m_print->width(), y);
 }
 
 QString ContactListWindow::currentGroup() const
@@ -426,6 +420,11 @@ void ContactListWindow::quitOrBack()
 void ContactListWindow::removeCurrent()
 {
     const QString key = currentKey();
+    // The quick-save group is no stored row: say so rather than ask about a delete that cannot be.
+    if (const ContactRecord* record = m_model->record(currentRow()); record && record->isPseudoGroup) {
+        showTip(TipKind::Asterisk, ContactTree::quickSaveGroupMessage());
+        return;
+    }
     if (key.isEmpty() || !showTip(TipKind::Question, QStringLiteral("数据删除后不能恢复，请确认删除")))
         return;
     const int row = currentRow();

@@ -160,14 +160,9 @@ void ReferenceListWindow::buildControls()
 void ReferenceListWindow::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
-    const int x0 = m_grid->mapTo(this, QPoint(0, 0)).x();
-    const int y = 9;
-    int x = x0;
-    for (HoverButton* button : {m_add, m_change, m_delete}) {
-        button->move(x, y);
-        x += button->width() + 1;
-    }
-    m_quit->move(m_quit->parentWidget()->width() - scaleToScreen(8) - m_quit->width(), y);
+    auto* panel = static_cast<ButtonPanel*>(m_quit->parentWidget());
+    panel->placeButtons({m_add, m_change, m_delete}, m_grid->mapTo(this, QPoint(0, 0)).x(), {m_quit}, 9,
+                        scaleToScreen(8));
 }
 
 void ReferenceListWindow::applyRights()

@@ -99,6 +99,8 @@ LoginWindow::LoginWindow(AppContext& context, QWidget* frame)
     onShortcut(this, QStringLiteral("Ctrl+Q"), &QDialog::reject);
 
     setFixedSize(kClientWidth, kClientHeight);
+    if (frame)
+        frame->installEventFilter(this);
 }
 
 LoginWindow::~LoginWindow() = default;
@@ -148,6 +150,7 @@ void LoginWindow::buildPage()
 void LoginWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    centreOnFrame();
     if (m_prepared)
         return;
     m_prepared = true;
@@ -166,8 +169,22 @@ void LoginWindow::resizeEvent(QResizeEvent* event)
                             m_progress->height());
 }
 
+// The frame may still be placed (by the window manager, or fitted to the screen) while the login
+// shows: the login stays centred on it.
+void LoginWindow::centreOnFrame()
+{
+    if (!m_frame || !m_frame->isVisible())
+        return;
+    QRect area = frameGeometry();
+    area.moveCenter(m_frame->frameGeometry().center());
+    move(area.topLeft());
+}
+
 bool LoginWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_frame && isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        centreOnFrame();
     if (event->type() == QEvent::KeyPress && (watched == m_users || watched == m_users->lineEdit())) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -43,6 +43,7 @@ protected:
 
 private:
     void buildPage();
+    void centreOnFrame();
     void loadBanner();
     bool prepare();
     bool openDatabases();

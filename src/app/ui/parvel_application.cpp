@@ -16,7 +16,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+#include <QtDebug>
 
 namespace parvel {
 
@@ -38,7 +42,28 @@ void ParvelApplication::applyConventions()
     QApplication::setFont(base);
     // Dates "yyyy-MM-dd", times "HH:mm:ss", 上午/下午: the Chinese conventions of the desk.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    installQtTranslations();
     QApplication::setWindowIcon(ProgramPictures::navigationIcon(2));
+}
+
+bool ParvelApplication::installQtTranslations()
+{
+    // Qt's own windows (open and save dialogs, standard buttons, the edit menus) speak Chinese
+    // through the translations Qt ships; without them they stay English. Installed once.
+    static QPointer<QTranslator> installed;
+    if (installed)
+        return true;
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qWarning() << "Qt's Chinese translations not found in"
+                   << QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
 }
 
 int ParvelApplication::run()

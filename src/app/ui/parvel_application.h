@@ -26,6 +26,9 @@ public:
     // The program's look: the 宋体 of the forms mapped to an installed CJK font, and the
     // desk's date conventions.
     static void applyConventions();
+    // Loads Qt's Chinese translations (qtbase_zh_CN) for Qt's own dialogs; false when they are
+    // not installed (the dialogs then stay English).
+    static bool installQtTranslations();
 
 private:
     bool login();

@@ -46,6 +46,39 @@ void ButtonPanel::placeRightButtons()
     }
 }
 
+namespace {
+
+int rowWidth(const QList<HoverButton*>& row)
+{
+    int width = 0;
+    for (const HoverButton* button : row)
+        width += button->width() + 1;
+    return qMax(0, width - 1);
+}
+
+} // namespace
+
+void ButtonPanel::placeButtons(const QList<HoverButton*>& left, int leftStart,
+                               const QList<HoverButton*>& right, int y, int margin)
+{
+    const int leftWidth = rowWidth(left);
+    const int rightWidth = rowWidth(right);
+    const int gap = left.isEmpty() || right.isEmpty() ? 0 : margin;
+    const int needed = margin + leftWidth + gap + rightWidth + margin;
+    if (minimumWidth() != needed)
+        setMinimumWidth(needed);
+    int x = qMax(margin, qMin(leftStart, width() - margin - rightWidth - gap - leftWidth));
+    for (HoverButton* button : left) {
+        button->move(x, y);
+        x += button->width() + 1;
+    }
+    x = qMax(x + gap, width() - margin - rightWidth);
+    for (HoverButton* button : right) {
+        button->move(x, y);
+        x += button->width() + 1;
+    }
+}
+
 void ButtonPanel::mouseMoveEvent(QMouseEvent* event)
 {
     for (HoverButton* button : findChildren<HoverButton*>())

@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -131,7 +132,7 @@ void MainWindow::buildMenu()
         action->setObjectName(name);
         m_actions.insert(name, action);
     }
-    setOpener(QStringLiteral("XT10"), [this] { m_mdi->cascadeSubWindows(); });
+    setOpener(QStringLiteral("XT10"), [this] { arrangeWindows(); });
     setOpener(QStringLiteral("XT11"), [this] { exitSequence(); });
 }
 
@@ -237,8 +238,8 @@ ChildWindow* MainWindow::activateOpenWindow(const QString& windowClass)
         if (window->windowClass() != windowClass)
             continue;
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-        if (sub && sub->isMinimized())
-            sub->showNormal();
+        if (sub)
+            restoreWindow(sub);
         window->show();
         if (sub)
             m_mdi->setActiveSubWindow(sub);
@@ -313,11 +314,52 @@ void MainWindow::onTabChanged(int index)
 {
     if (index >= 0) {
         if (ChildWindow* window = childByKey(m_tabs->tabData(index).toString()))
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+                restoreWindow(sub);
                 if (m_mdi->activeSubWindow() != sub)
                     m_mdi->setActiveSubWindow(sub);
+            }
     }
     updateTabCloseButtons();
+}
+
+// A window reached by its tab is shown usable: a minimised one comes back, a shrunk one gets
+// at least its minimum size.
+void MainWindow::restoreWindow(QMdiSubWindow* sub)
+{
+    if (sub->isMinimized())
+        sub->showNormal();
+    if (!sub->isMaximized())
+        sub->resize(sub->size().expandedTo(sub->minimumSizeHint()).expandedTo(sub->minimumSize()));
+}
+
+// "自动排列": the windows overlap in steps of one title bar, the frontmost last, each as large
+// as the steps leave room for and never below its minimum size.
+void MainWindow::arrangeWindows()
+{
+    QMdiSubWindow* active = m_mdi->activeSubWindow();
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::StackingOrder);
+    if (windows.isEmpty())
+        return;
+    const QSize area = m_mdi->viewport()->size();
+    const int step =
+        windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()) + 4;
+    const int stairs = step * (int(windows.size()) - 1);
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* sub = windows.at(i);
+        if (sub->isMinimized() || sub->isMaximized())
+            sub->showNormal();
+        const QSize size = QSize(area.width() - stairs, area.height() - stairs)
+                               .expandedTo(sub->minimumSizeHint())
+                               .expandedTo(sub->minimumSize());
+        // A window too large for its step keeps its title bar on the area.
+        const QPoint at(qMax(0, qMin(i * step, area.width() - size.width())),
+                        qMax(0, qMin(i * step, area.height() - size.height())));
+        sub->setGeometry(QRect(at, size));
+        sub->raise();
+    }
+    if (active)
+        m_mdi->setActiveSubWindow(active);
 }
 
 // Only the active tab has a close button, and the navigation tab never has one.
@@ -437,13 +479,19 @@ void MainWindow::showEvent(QShowEvent* event)
         return;
     m_shownOnce = true;
     // The login runs once the frame is on the screen; its outcome decides the run.
-    QTimer::singleShot(0, this, [this] {
+    // The frame takes its place on the screen before the login shows over it, and again after the
+    // login brought back its stored size.
+    const auto fit = [this] {
+        if (const QScreen* screen = this->screen())
+            fitToScreen(screen->availableGeometry().size());
+    };
+    fit();
+    QTimer::singleShot(0, this, [this, fit] {
         if (m_login && !m_login()) {
             close();
             return;
         }
-        if (const QScreen* screen = this->screen())
-            fitToScreen(screen->availableGeometry().size());
+        fit();
         openNavigation();
     });
 }

@@ -54,6 +54,8 @@ public:
     QMdiArea* mdiArea() const { return m_mdi; }
     // Closes the window of the active tab unless it is the navigation window.
     bool closeActiveTab();
+    // "自动排列": cascades the working windows, each at least its minimum size.
+    void arrangeWindows();
 
     QString statusText(int panel) const;
     void setStatusText(int panel, const QString& text);
@@ -81,6 +83,7 @@ private:
     void onTabCloseRequested(int index);
     void onSubWindowActivated(QMdiSubWindow* window);
     void updateTabCloseButtons();
+    void restoreWindow(QMdiSubWindow* sub);
     int tabIndex(const QString& windowName) const;
     ChildWindow* childByKey(const QString& key) const;
     void runCloseSequence();

@@ -26,6 +26,10 @@ void NavigationList::swapItems(QListWidgetItem* dragged, QListWidgetItem* target
 {
     if (!dragged || !target || dragged == target)
         return;
+    // A caption's rectangle follows its text: the view repaints the new rectangles by itself,
+    // the parts of the old ones outside them would keep a piece of the old caption.
+    QListWidget* list = dragged->listWidget();
+    const QRect before = list ? list->visualItemRect(dragged) | list->visualItemRect(target) : QRect();
     const QString text = dragged->text();
     const QIcon icon = dragged->icon();
     const QVariant index = dragged->data(Qt::UserRole);
@@ -35,6 +39,8 @@ void NavigationList::swapItems(QListWidgetItem* dragged, QListWidgetItem* target
     target->setText(text);
     target->setIcon(icon);
     target->setData(Qt::UserRole, index);
+    if (list)
+        list->viewport()->update(before);
 }
 
 void NavigationList::dragMoveEvent(QDragMoveEvent* event)

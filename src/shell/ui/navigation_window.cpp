@@ -6,11 +6,14 @@
 #include "shell/ui/program_pictures.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
+#include <QStyle>
 
 namespace parvel {
 namespace {
+
+constexpr int kBannerHeight = 57;
 
 struct Entry
 {
@@ -39,6 +42,10 @@ NavigationWindow::NavigationWindow(AppContext& context, MainWindow* frame)
         m_list->addItem(item);
     }
     connect(m_list, &QListWidget::itemClicked, this, &NavigationWindow::openItem);
+    // Smallest usable: the banner and a row of three icons beside the scroll bar.
+    const int frames = 2 * m_list->frameWidth();
+    setMinimumSize(3 * m_list->gridSize().width() + frames + style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                   kBannerHeight + m_list->gridSize().height() + frames);
 }
 
 QStringList NavigationWindow::captions() const
@@ -62,8 +69,8 @@ void NavigationWindow::openItem(QListWidgetItem* item)
 void NavigationWindow::resizeEvent(QResizeEvent* event)
 {
     ChildWindow::resizeEvent(event);
-    m_banner->setGeometry(0, 0, width(), 57);
-    m_list->setGeometry(0, 57, width(), qMax(0, height() - 57));
+    m_banner->setGeometry(0, 0, width(), kBannerHeight);
+    m_list->setGeometry(0, kBannerHeight, width(), qMax(0, height() - kBannerHeight));
     m_list->doItemsLayout();
 }
 

@@ -115,11 +115,19 @@ void TipWindow::layoutContent()
     // Four lines of text need more than the designed height: grow rather than clip.
     const int height = qMax(kClientHeight, m_text->y() + m_text->height() + 10 + m_panel->height());
     setFixedSize(qMax(kClientWidth, m_text->x() + m_text->width() + 12), height);
+    // The size often stays the same from one message to the next (no resize event) while the
+    // buttons shown change with the kind: place them every time.
+    layoutButtons();
 }
 
 void TipWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
+    layoutButtons();
+}
+
+void TipWindow::layoutButtons()
+{
     m_panel->setGeometry(0, height() - m_panel->height(), width(), m_panel->height());
     const int half = (width() + 1) / 2;
     if (m_cancel->isVisibleTo(this)) {

@@ -34,6 +34,7 @@ protected:
 private:
     void applyKind(const QString& kind);
     void layoutContent();
+    void layoutButtons();
 
     QLabel* m_kind = nullptr;
     QLabel* m_text = nullptr;

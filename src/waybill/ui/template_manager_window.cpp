@@ -114,6 +114,9 @@ TemplateManagerWindow::TemplateManagerWindow(AppContext& context, MainWindow* fr
     quitKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(quitKey, &QShortcut::activated, this, &QWidget::close);
 
+    // Smallest usable: every tool in reach, a few rows of the list, the bottom buttons apart.
+    setMinimumSize(m_toolBar->sizeHint().width(),
+                   m_toolBar->sizeHint().height() + scaleToScreen(120) + m_panel->height());
     resize(760, 480);
 }
 
