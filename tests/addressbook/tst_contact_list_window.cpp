@@ -437,8 +437,7 @@ void TestContactListWindow::editorEnterMovesFromEveryField()
 {
     QFETCH(QString, province);
     ContactListWindow* w = openList();
-    m_context->setOpenedFrom("DWXX_XZ");
-    ContactEditor editor(ContactKind::Recipient, *m_context, w, w);
+    ContactEditor editor(ContactKind::Recipient, editMode("XZ"), *m_context, w, w);
     editor.show();
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     const auto field = [&editor](int n) { return editor.findChild<QWidget*>(QStringLiteral("DW%1").arg(n)); };

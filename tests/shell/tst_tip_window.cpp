@@ -191,8 +191,11 @@ void TestTipWindow::buttonsFollowTheKind()
                      qPrintable(QString("%1 in %2").arg(confirm.center().x()).arg(window->width())));
         }
     });
-    showTip(before, "删除成功");
-    showTip(kind, "您确认要删除吗？");
+    const auto kindNamed = [](const QString& name) {
+        return name == "Question" ? TipKind::Question : TipKind::Asterisk;
+    };
+    showTip(kindNamed(before), "删除成功");
+    showTip(kindNamed(kind), "您确认要删除吗？");
     QVERIFY(driver.allAnswered());
 }
 
