@@ -5,8 +5,8 @@
 #include "addressbook/contact_store.h"
 #include "addressbook/contact_table.h"
 #include "addressbook/contact_tree.h"
-#include "common/pinyin_initials.h"
 #include "bench_postgres.h"
+#include "common/pinyin_initials.h"
 #include "db/database.h"
 #include "db/schema.h"
 

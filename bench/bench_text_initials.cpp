@@ -4,9 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <benchmark/benchmark.h>
-
 #include <random>
 
 namespace {
@@ -18,11 +16,11 @@ constexpr int NameCount = 1'000'000;
 const QList<QString>& names()
 {
     static const QList<QString> list = [] {
-        const QString chinese = QStringLiteral(
-            "王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡"
-            "余杜叶程苏魏吕丁任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯"
-            "龙史陶黎贺顾毛郝伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超兰霞平刚桂华建国长行重乐阿"
-            "們亀說張龜");
+        const QString chinese =
+            QStringLiteral("王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡"
+                           "余杜叶程苏魏吕丁任沈姚卢姜崔钟谭陆汪范金石廖贾夏韦付方白邹孟熊秦邱江尹薛闫段雷侯"
+                           "龙史陶黎贺顾毛郝伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超兰霞平刚桂华建国长行重乐阿"
+                           "們亀說張龜");
         const QString latin = QStringLiteral("ABCDEFGHJKLMNPQRSTWXYZ0123456789");
         std::mt19937 random(20240601);
         QList<QString> result;

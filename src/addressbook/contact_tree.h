@@ -70,12 +70,12 @@ public:
     static QString duplicateNameMessage();     // 该分类下已经有相同的【联系人】
     static QString alreadyClassifiedMessage(); // 该项目已经分类,请刷新软件
     static QString depthLimitMessage(); // 此记录分层数已达到最大分层限制，此记录不能再分类！
-    static QString hasMembersMessage(); // 此信息还有下一级，不能删除
-    static QString loginUserMessage();  // 此寄件人是登录用户，不能删除
+    static QString hasMembersMessage();     // 此信息还有下一级，不能删除
+    static QString loginUserMessage();      // 此寄件人是登录用户，不能删除
     static QString quickSaveGroupMessage(); // 【开单新增】是系统分组，不能删除
-    static QString saveFailedMessage(); // 保存不成功
-    static QString moveDoneMessage();   // [信息搬迁]成功
-    static QString moveFailedMessage(); // [信息搬迁]不成功
+    static QString saveFailedMessage();     // 保存不成功
+    static QString moveDoneMessage();       // [信息搬迁]成功
+    static QString moveFailedMessage();     // [信息搬迁]不成功
 
     // userCode names the acting user in the operation log.
     ContactTree(const Database& db, ContactKind kind, const QString& userCode);

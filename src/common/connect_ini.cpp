@@ -28,10 +28,12 @@ QString readPostgres(const IniFile& ini, ConnectIni& result)
     if (s.service.isEmpty() && s.host.isEmpty())
         return QStringLiteral("connect.ini 的 [Database] 需要 Service 或 Host");
     result.mainDatabase = s;
-    result.mainDatabase.databaseName = ini.value(kDatabase, QStringLiteral("DatabaseName"), QStringLiteral("parvel"));
+    result.mainDatabase.databaseName =
+        ini.value(kDatabase, QStringLiteral("DatabaseName"), QStringLiteral("parvel"));
     result.configDatabase = s;
-    result.configDatabase.databaseName = ini.value(kDatabase, QStringLiteral("ConfigDatabaseName"),
-                                                   result.mainDatabase.databaseName + QStringLiteral("_config"));
+    result.configDatabase.databaseName =
+        ini.value(kDatabase, QStringLiteral("ConfigDatabaseName"),
+                  result.mainDatabase.databaseName + QStringLiteral("_config"));
     return {};
 }
 

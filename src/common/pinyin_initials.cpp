@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QtGlobal>
-
 #include <array>
 
 namespace parvel::pinyin {
@@ -60,8 +59,8 @@ struct Tables
     const char* entry(uchar lead, uchar trail) const
     {
         for (const Table& table : list) {
-            if (lead < table.leadFirst || lead > table.leadLast || trail < table.trailFirst
-                || trail > table.trailLast || (table.skips7F && trail == 0x7F))
+            if (lead < table.leadFirst || lead > table.leadLast || trail < table.trailFirst ||
+                trail > table.trailLast || (table.skips7F && trail == 0x7F))
                 continue;
             if (table.data.isEmpty())
                 return nullptr;

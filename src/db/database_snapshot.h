@@ -11,6 +11,7 @@ class Database;
 // backup restores into either engine. The copy is written beside the target and renamed over
 // it only when complete. Returns false (with the reason in *error) when it failed, e.g. for a
 // folder that does not exist.
-bool copyMainDatabase(const Database& main, const QString& folder, const QString& file, QString* error = nullptr);
+bool copyMainDatabase(const Database& main, const QString& folder, const QString& file,
+                      QString* error = nullptr);
 
 } // namespace parvel

@@ -36,7 +36,10 @@ public:
     // Name a column that is a reserved word in one of the engines ("Left", "Top", "User"...).
     // Lower case and double quotes work in both: SQLite names are case-insensitive and
     // PostgreSQL folds unquoted names to lower case.
-    static QString quoted(const QString& name) { return QLatin1Char('"') + name.toLower() + QLatin1Char('"'); }
+    static QString quoted(const QString& name)
+    {
+        return QLatin1Char('"') + name.toLower() + QLatin1Char('"');
+    }
 };
 
 } // namespace parvel

@@ -39,8 +39,8 @@ bool readBool(const QVariant& field)
     if (field.typeId() == QMetaType::Bool)
         return field.toBool();
     const QString text = field.toString().trimmed().toLower();
-    return text == QLatin1String("1") || text == QLatin1String("-1") || text == QLatin1String("true")
-           || text == QLatin1String("t");
+    return text == QLatin1String("1") || text == QLatin1String("-1") || text == QLatin1String("true") ||
+           text == QLatin1String("t");
 }
 
 } // namespace parvel

@@ -70,7 +70,8 @@ void LayoutRow::markStored()
     m_sizeChanged = m_b1Changed = m_b2Changed = false;
 }
 
-void LayoutRow::load(int width, int height, const QVector<QString>& slotValues, const QString& b1, const QString& b2)
+void LayoutRow::load(int width, int height, const QVector<QString>& slotValues, const QString& b1,
+                     const QString& b2)
 {
     m_width = width;
     m_height = height;

@@ -31,7 +31,10 @@ public:
     bool slotBool(int index) const;
     void setSlot(int index, const QString& value);
     void setSlot(int index, int value) { setSlot(index, QString::number(value)); }
-    void setSlotBool(int index, bool value) { setSlot(index, value ? QStringLiteral("1") : QStringLiteral("0")); }
+    void setSlotBool(int index, bool value)
+    {
+        setSlot(index, value ? QStringLiteral("1") : QStringLiteral("0"));
+    }
 
     QString b1() const { return m_b1; }
     QString b2() const { return m_b2; }
@@ -49,7 +52,8 @@ public:
     void markStored();
 
     // Filled by the store when reading.
-    void load(int width, int height, const QVector<QString>& slotValues, const QString& b1, const QString& b2);
+    void load(int width, int height, const QVector<QString>& slotValues, const QString& b1,
+              const QString& b2);
 
 private:
     QString m_billName;

@@ -18,7 +18,8 @@ QString slotColumn(int index)
 
 void LayoutStore::ensureLayoutRow(const QString& billName) const
 {
-    const QVariant found = m_config.scalar(QStringLiteral("SELECT COUNT(*) FROM Bill_Col WHERE BillName=?"), {billName});
+    const QVariant found =
+        m_config.scalar(QStringLiteral("SELECT COUNT(*) FROM Bill_Col WHERE BillName=?"), {billName});
     if (found.toInt() == 0)
         m_config.exec(QStringLiteral("INSERT INTO Bill_Col(BillName) VALUES(?)"), {billName});
 }
@@ -62,8 +63,9 @@ void LayoutStore::write(LayoutRow& row) const
     if (assignments.isEmpty())
         return;
     params << row.billName();
-    m_config.exec(QStringLiteral("UPDATE Bill_Col SET %1 WHERE BillName=?").arg(assignments.join(QLatin1Char(','))),
-                  params);
+    m_config.exec(
+        QStringLiteral("UPDATE Bill_Col SET %1 WHERE BillName=?").arg(assignments.join(QLatin1Char(','))),
+        params);
     row.markStored();
 }
 

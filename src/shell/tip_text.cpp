@@ -17,7 +17,8 @@ QVector<Unit> splitUnits(const QString& text)
 {
     QVector<Unit> units;
     for (int i = 0; i < text.size(); ++i) {
-        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const bool pair =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
         const QString piece = text.mid(i, pair ? 2 : 1);
         units.push_back({piece, gbk::byteLength(piece)});
         if (pair)

@@ -353,7 +353,11 @@ void TestUserRightsWindow::addThroughTheStaffPicker()
     QTest::mouseClick(button(&window, "ZJ"), Qt::LeftButton);
     QTRY_VERIFY(driver.allAnswered());
     QCOMPARE(context->openedFrom(), QString("YHQX"));
-    QCOMPARE(context->data()->main().scalar("SELECT COUNT(*) FROM LoginUser WHERE ZYFLCode=?", {"00000001"}).toInt(), 1);
+    QCOMPARE(context->data()
+                 ->main()
+                 .scalar("SELECT COUNT(*) FROM LoginUser WHERE ZYFLCode=?", {"00000001"})
+                 .toInt(),
+             1);
     QTableWidget* users = userGrid(&window);
     QCOMPARE(users->item(users->rowCount() - 1, 1)->text(), QString("王五"));
     QCOMPARE(users->item(users->rowCount() - 1, 3)->text(), QString("普通"));

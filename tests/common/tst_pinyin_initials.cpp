@@ -41,10 +41,9 @@ void TestPinyinInitials::charInitialsOfCode_data()
     QTest::newRow("乐") << QByteArray::fromHex("C0D6") << u"乐"_s << QByteArray("ly");
     QTest::newRow("李") << QByteArray::fromHex("C0EE") << u"李"_s << QByteArray("l");
     QTest::newRow("张") << QByteArray::fromHex("D5C5") << u"张"_s << QByteArray("z");
-    QTest::newRow("亀 takes the readings of 龜") << QByteArray::fromHex("8177") << u"亀"_s
-                                                 << QByteArray("gjq");
-    QTest::newRow("D7FE has no character") << QByteArray::fromHex("D7FE") << QString()
-                                           << QByteArray(" ");
+    QTest::newRow("亀 takes the readings of 龜")
+        << QByteArray::fromHex("8177") << u"亀"_s << QByteArray("gjq");
+    QTest::newRow("D7FE has no character") << QByteArray::fromHex("D7FE") << QString() << QByteArray(" ");
     // One code from each table, including the first and last entries and both sides of the gap
     // at trail byte 7F.
     QTest::newRow("table 2 first: 亍") << QByteArray::fromHex("D8A1") << u"亍"_s << QByteArray("c");
@@ -52,17 +51,15 @@ void TestPinyinInitials::charInitialsOfCode_data()
     QTest::newRow("table 3 first: 仭") << QByteArray::fromHex("81A1") << u"仭"_s << QByteArray("r");
     QTest::newRow("table 3 last: 狛") << QByteArray::fromHex("A0FE") << u"狛"_s << QByteArray("b");
     QTest::newRow("table 4 first: 丂") << QByteArray::fromHex("8140") << u"丂"_s << QByteArray("kqy");
-    QTest::newRow("table 4 before 7F: 亊") << QByteArray::fromHex("817E") << u"亊"_s
-                                          << QByteArray("s");
+    QTest::newRow("table 4 before 7F: 亊") << QByteArray::fromHex("817E") << u"亊"_s << QByteArray("s");
     QTest::newRow("table 4 after 7F: 亐") << QByteArray::fromHex("8180") << u"亐"_s << QByteArray("y");
     QTest::newRow("table 4: 們") << QByteArray::fromHex("8283") << u"們"_s << QByteArray("m");
     QTest::newRow("table 4 last: 牋") << QByteArray::fromHex("A0A0") << u"牋"_s << QByteArray("j");
-    QTest::newRow("table 5 first row end: 盃") << QByteArray::fromHex("B0A0") << u"盃"_s
-                                             << QByteArray("b");
+    QTest::newRow("table 5 first row end: 盃") << QByteArray::fromHex("B0A0") << u"盃"_s << QByteArray("b");
     QTest::newRow("table 5: 說") << QByteArray::fromHex("D566") << u"說"_s << QByteArray("sy");
     QTest::newRow("table 5: 龜") << QByteArray::fromHex("FD94") << u"龜"_s << QByteArray("gjq");
-    QTest::newRow("table 5 last: 隣") << QByteArray::fromHex("FDA0") << QString(QChar(0xF9F1))
-                                    << QByteArray("l");
+    QTest::newRow("table 5 last: 隣")
+        << QByteArray::fromHex("FDA0") << QString(QChar(0xF9F1)) << QByteArray("l");
 }
 
 void TestPinyinInitials::charInitialsOfCode()
@@ -118,13 +115,13 @@ void TestPinyinInitials::textInitialsOfBytes_data()
     QTest::newRow("ASCII") << QByteArray("Route 66\t\x7f") << QByteArray("Route 66\t\x7f");
     QTest::newRow("two characters") << gbk::encode(u"快递"_s) << QByteArray("kd");
     QTest::newRow("blank entry") << QByteArray::fromHex("B0A1D7FEB0A1") << QByteArray("a a");
-    QTest::newRow("comma kept between") << QByteArray::fromHex("B0A1A3ACB0A1")
-                                        << QByteArray::fromHex("61A3AC61");
-    QTest::newRow("lone trailing lead byte") << QByteArray::fromHex("41B0A1B0")
-                                             << QByteArray::fromHex("4161B0");
+    QTest::newRow("comma kept between")
+        << QByteArray::fromHex("B0A1A3ACB0A1") << QByteArray::fromHex("61A3AC61");
+    QTest::newRow("lone trailing lead byte")
+        << QByteArray::fromHex("41B0A1B0") << QByteArray::fromHex("4161B0");
     // 0x80 is a lead byte too, so it takes the next byte with it whatever that is.
-    QTest::newRow("lead byte swallows ASCII") << QByteArray::fromHex("8041B0A1")
-                                              << QByteArray::fromHex("804161");
+    QTest::newRow("lead byte swallows ASCII")
+        << QByteArray::fromHex("8041B0A1") << QByteArray::fromHex("804161");
     QTest::newRow("empty") << QByteArray() << QByteArray();
 }
 
@@ -176,8 +173,8 @@ void TestPinyinInitials::textAgreesWithCharOnEveryCode()
             const QByteArray text = pinyin::textInitials(code);
             if (text != single)
                 QFAIL(qPrintable(u"code %1: text %2, char %3"_s.arg(QString::fromLatin1(code.toHex()),
-                                                                     QString::fromLatin1(text.toHex()),
-                                                                     QString::fromLatin1(single.toHex()))));
+                                                                    QString::fromLatin1(text.toHex()),
+                                                                    QString::fromLatin1(single.toHex()))));
         }
     }
     QCOMPARE(mapped, 3760 + 3008 + 3008 + 3072 + 7488);

@@ -199,11 +199,14 @@ void TestTextHelpers::configurationStringFields_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QDate>("banner");
     const QString middle(17, ' ');
-    QTest::newRow("seeded") << "750" + middle + "KDDDY20160506" << 7 << 50 << "KDDDY" << "20160506" << QDate();
-    QTest::newRow("margin 00") << "000" + middle + " KDDY20160506" << 0 << 0 << "KDDY" << "20160506" << QDate();
-    QTest::newRow("banner date") << "905" + middle + "KDDDY2016050620261231" << 9 << 5 << "KDDDY" << "20160506"
-                                 << QDate(2026, 12, 31);
-    QTest::newRow("empty") << "" << 0 << 50 << "" << "" << QDate();
+    QTest::newRow("seeded") << "750" + middle + "KDDDY20160506" << 7 << 50 << "KDDDY"
+                            << "20160506" << QDate();
+    QTest::newRow("margin 00") << "000" + middle + " KDDY20160506" << 0 << 0 << "KDDY"
+                               << "20160506" << QDate();
+    QTest::newRow("banner date") << "905" + middle + "KDDDY2016050620261231" << 9 << 5 << "KDDDY"
+                                 << "20160506" << QDate(2026, 12, 31);
+    QTest::newRow("empty") << "" << 0 << 50 << ""
+                           << "" << QDate();
 }
 
 void TestTextHelpers::configurationStringFields()

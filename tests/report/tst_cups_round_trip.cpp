@@ -171,7 +171,18 @@ private slots:
             const double worst = qMax(qMax(qAbs(a.left() - b.left()), qAbs(a.right() - b.right())),
                                       qMax(qAbs(a.top() - b.top()), qAbs(a.bottom() - b.bottom())));
             QVERIFY2(worst <= kInkTolerance,
-                     qPrintable(QStringLiteral("%1: ink differs by %2 mm (direct %3,%4 %5,%6; printed %7,%8 %9,%10)").arg(element.text).arg(worst).arg(a.left()).arg(a.top()).arg(a.right()).arg(a.bottom()).arg(b.left()).arg(b.top()).arg(b.right()).arg(b.bottom())));
+                     qPrintable(
+                         QStringLiteral("%1: ink differs by %2 mm (direct %3,%4 %5,%6; printed %7,%8 %9,%10)")
+                             .arg(element.text)
+                             .arg(worst)
+                             .arg(a.left())
+                             .arg(a.top())
+                             .arg(a.right())
+                             .arg(a.bottom())
+                             .arg(b.left())
+                             .arg(b.top())
+                             .arg(b.right())
+                             .arg(b.bottom())));
         }
     }
 

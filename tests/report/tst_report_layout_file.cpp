@@ -127,10 +127,9 @@ private slots:
             << QByteArray(
                    R"({"format":"parvel-report-layout","version":1,"bands":[{"elements":[{"image":"@@"}]}]})")
             << QStringLiteral("image 不是 Base64");
-        QTest::newRow("bad font size")
-            << QByteArray(
-                   R"({"format":"parvel-report-layout","version":1,"bands":[{"elements":[{"font":{"pointSize":-1}}]}]})")
-            << QStringLiteral("font.pointSize 必须大于0");
+        QTest::newRow("bad font size") << QByteArray(R"({"format":"parvel-report-layout","version":1,)"
+                                                     R"("bands":[{"elements":[{"font":{"pointSize":-1}}]}]})")
+                                       << QStringLiteral("font.pointSize 必须大于0");
     }
 
     void damagedFilesAreRefusedWithAMessage()

@@ -82,7 +82,8 @@ void TestColumnHeaderMenu::hidingStoresZeroAndOffersTheColumn()
     grid->setProperty("menuColumn", 3);
     menu.hideCurrentColumn();
     QVERIFY(grid->isColumnHidden(3));
-    QCOMPARE(m_config->scalar("SELECT A3 FROM Bill_Col WHERE BillName=?", {"单据编号配置"}).toString(), QString("0"));
+    QCOMPARE(m_config->scalar("SELECT A3 FROM Bill_Col WHERE BillName=?", {"单据编号配置"}).toString(),
+             QString("0"));
     QCOMPARE(offeredColumns(menu).size(), 1);
     QCOMPARE(offeredColumns(menu).first()->text(), QString("备注"));
 }

@@ -135,9 +135,9 @@ SampleWindow* TestMainWindow::openSample(const QString& windowClass, const QStri
 
 void TestMainWindow::menuHasEveryItem()
 {
-    const QStringList items{"JB", "JB1", "JB2", "N4", "JB3", "N5", "KD", "KD1", "KD2", "N2", "N3", "N6", "N7",
-                            "N8", "XT", "XT1", "XT2", "XT3", "XT4", "N31", "XT5", "XT6", "XT7", "N9", "XT8",
-                            "N32", "XT9", "XT10", "XT11", "BZ", "BZ1", "BZ2", "N1"};
+    const QStringList items{"JB",  "JB1", "JB2", "N4",  "JB3", "N5",   "KD",   "KD1", "KD2", "N2",  "N3",
+                            "N6",  "N7",  "N8",  "XT",  "XT1", "XT2",  "XT3",  "XT4", "N31", "XT5", "XT6",
+                            "XT7", "N9",  "XT8", "N32", "XT9", "XT10", "XT11", "BZ",  "BZ1", "BZ2", "N1"};
     for (const QString& name : items)
         QVERIFY2(m_frame->menuAction(name), qPrintable(name));
     QCOMPARE(m_frame->menuAction("XT11")->text(), QString("退出系统"));
@@ -200,7 +200,7 @@ void TestMainWindow::navigationClickOpensByCaption()
 {
     auto* navigation = static_cast<NavigationWindow*>(m_frame->navigationWindow());
     QCOMPARE(navigation->captions(), (QStringList{"收件人资料", "寄件人资料", "省市资料设置", "快递开单",
-                                                   "历史快递单", "快递模板管理", "标签打印", "历史标签"}));
+                                                  "历史快递单", "快递模板管理", "标签打印", "历史标签"}));
     // A menu item hidden by the rights still opens from here.
     m_frame->applyLoginState({"JB1"});
     navigation->openItem(navigation->list()->item(0));
@@ -293,9 +293,11 @@ void TestMainWindow::closeSequenceWithoutBackupCheck()
     QVERIFY(!asked);
     QVERIFY(!m_context->data()); // the databases were closed
 
-    DataModule again(m_context->home(), ConnectIni::read(m_context->home().connectIni(), m_context->home().dataDir()));
+    DataModule again(m_context->home(),
+                     ConnectIni::read(m_context->home().connectIni(), m_context->home().dataDir()));
     QVERIFY(again.open());
-    QCOMPARE(again.main().scalar("SELECT Val1 FROM CaZuLog WHERE BillName=?", {"主窗体"}).toString(), QString("退出系统"));
+    QCOMPARE(again.main().scalar("SELECT Val1 FROM CaZuLog WHERE BillName=?", {"主窗体"}).toString(),
+             QString("退出系统"));
     QCOMPARE(again.main().scalar("SELECT CZFLCode FROM CaZuLog").toString(), QString("00000"));
     const LayoutRow row = LayoutStore(again.config()).read("主窗体");
     QCOMPARE(QSize(row.width(), row.height()), m_frame->size());

@@ -63,7 +63,8 @@ void ModalDriver::poll()
             } else if (auto* widget = target->findChild<QAbstractButton*>(button)) {
                 QTest::mouseClick(widget, Qt::LeftButton);
             } else {
-                qWarning("ModalDriver: no button %s in %s", qPrintable(button), qPrintable(target->objectName()));
+                qWarning("ModalDriver: no button %s in %s", qPrintable(button),
+                         qPrintable(target->objectName()));
                 target->close();
             }
         },

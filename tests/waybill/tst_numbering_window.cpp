@@ -48,8 +48,9 @@ void TestNumberingWindow::init()
     QVERIFY(m_context);
     main().exec("DELETE FROM ReportExp");
     for (const QString& name : {QString("C"), QString("A"), QString("B")})
-        main().exec("INSERT INTO ReportExp(FullName,AutoNo,BeFore,Numbe,Effect,Suffix,Qty) VALUES(?,?,?,?,?,?,?)",
-                    {name, name == "A", "P" + name, name == "B" ? "0" : "100", "EMS", "S", name == "C" ? 0 : 2});
+        main().exec(
+            "INSERT INTO ReportExp(FullName,AutoNo,BeFore,Numbe,Effect,Suffix,Qty) VALUES(?,?,?,?,?,?,?)",
+            {name, name == "A", "P" + name, name == "B" ? "0" : "100", "EMS", "S", name == "C" ? 0 : 2});
 }
 
 void TestNumberingWindow::cleanup()
@@ -68,7 +69,8 @@ void TestNumberingWindow::rowsByNameWithZeroShownEmpty()
     QStringList headers;
     for (int c = 0; c < g->columnCount(); ++c)
         headers << g->horizontalHeaderItem(c)->text();
-    QCOMPARE(headers, QStringList({"行号", "报表名称", "自动编号", "前缀", "当前编号", "效验", "后缀", "递增值"}));
+    QCOMPARE(headers,
+             QStringList({"行号", "报表名称", "自动编号", "前缀", "当前编号", "效验", "后缀", "递增值"}));
     QCOMPARE(g->rowCount(), 3);
     QCOMPARE(g->item(0, 1)->text(), QString("A"));
     QCOMPARE(g->item(1, 1)->text(), QString("B"));
@@ -131,16 +133,19 @@ void TestNumberingWindow::savesEveryRowAndLogs()
     QCOMPARE(window.exec(), int(QDialog::Accepted));
     QVERIFY(driver.allAnswered());
     QCOMPARE(driver.tipTexts(), QStringList{"保存成功"});
-    QSqlQuery q = main().query("SELECT FullName,AutoNo,BeFore,Numbe,Effect,Suffix,Qty FROM ReportExp ORDER BY FullName");
+    QSqlQuery q = main().query(
+        "SELECT FullName,AutoNo,BeFore,Numbe,Effect,Suffix,Qty FROM ReportExp ORDER BY FullName");
     QStringList rows;
     while (q.next())
-        rows << QStringList{q.value(0).toString(), readBool(q.value(1)) ? "1" : "0", q.value(2).toString(),
-                            q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
+        rows << QStringList{q.value(0).toString(), readBool(q.value(1)) ? "1" : "0",
+                            q.value(2).toString(), q.value(3).toString(),
+                            q.value(4).toString(), q.value(5).toString(),
                             q.value(6).toString()}
                     .join('|');
     // A current number "0" was shown empty and is saved as the empty text it shows.
     QCOMPARE(rows, QStringList({"A|0|PA|00123|EMS|S|2", "B|1|SF||顺丰|S|5", "C|0|PC||EMS|S|0"}));
-    QCOMPARE(main().scalar("SELECT COUNT(*) FROM CaZuLog WHERE HeadName='系统管理' AND BillName='单据编号配置'")
+    QCOMPARE(main()
+                 .scalar("SELECT COUNT(*) FROM CaZuLog WHERE HeadName='系统管理' AND BillName='单据编号配置'")
                  .toInt(),
              1);
 }

@@ -41,8 +41,7 @@ QByteArray jpeg(const QColor& colour)
     return jpegBytes(colour, QSize(60, 40));
 }
 
-template <typename T>
-T* child(QWidget* window, const QString& name)
+template <typename T> T* child(QWidget* window, const QString& name)
 {
     T* found = window->findChild<T*>(name);
     if (!found)
@@ -191,11 +190,11 @@ void TestTemplateManagerWindow::checkBoxWritesAtOnce_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("tickedCaption");
     QTest::newRow("常用") << 2 << "Usually"
-                        << "SpeedButton4"
-                        << "取消常用";
+                          << "SpeedButton4"
+                          << "取消常用";
     QTest::newRow("停用") << 3 << "Stop"
-                        << "SpeedButton5"
-                        << "取消停用";
+                          << "SpeedButton5"
+                          << "取消停用";
 }
 
 void TestTemplateManagerWindow::checkBoxWritesAtOnce()
@@ -283,8 +282,8 @@ void TestTemplateManagerWindow::deleteAsksAndLogs()
         const QStringList values{log.value(0).toString(), log.value(1).toString(), log.value(2).toString(),
                                  log.value(3).toString(), log.value(4).toString(), log.value(5).toString(),
                                  log.value(6).toString(), log.value(7).toString()};
-        QCOMPARE(values, QStringList({"基本", "快递模板管理", "删除", "Code", QString::number(code), "报表名称",
-                                      "A", "00000"}));
+        QCOMPARE(values, QStringList({"基本", "快递模板管理", "删除", "Code", QString::number(code),
+                                      "报表名称", "A", "00000"}));
     }
 }
 
@@ -310,8 +309,8 @@ void TestTemplateManagerWindow::newTemplateThroughTheDialog()
     QCOMPARE(width, QString("22.00"));
     QCOMPARE(height, QString("12.70"));
     QCOMPARE(m_context->openedFrom(), QString("KDMB_XZ"));
-    QSqlQuery q = main().query("SELECT PicImage,Width,Height,\"Left\",\"Top\",Code FROM ReportExp WHERE FullName=?",
-                               {"中通"});
+    QSqlQuery q = main().query(
+        "SELECT PicImage,Width,Height,\"Left\",\"Top\",Code FROM ReportExp WHERE FullName=?", {"中通"});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toByteArray(), jpeg(Qt::red));
     QCOMPARE(q.value(1).toDouble(), 22.0);
@@ -353,9 +352,8 @@ void TestTemplateManagerWindow::dialogRefusals()
     driver.answer("QD", [&](QWidget* dialog) {
         child<QLineEdit>(dialog, "Edit1")->setText(name);
         static_cast<TemplateDialog*>(dialog)->setImagePath(path);
-        driver.confirmTip().answer("TC", [&](QWidget* open) {
-            nameAfter = child<QLineEdit>(open, "Edit1")->text();
-        });
+        driver.confirmTip().answer(
+            "TC", [&](QWidget* open) { nameAfter = child<QLineEdit>(open, "Edit1")->text(); });
     });
     QTest::mouseClick(child<QToolButton>(m_window, "SpeedButton1"), Qt::LeftButton);
     QTRY_VERIFY(driver.allAnswered());
@@ -371,7 +369,8 @@ void TestTemplateManagerWindow::editKeepsOwnNameAndStoredImage()
     openWindow();
     grid()->setCurrentCell(rowOf(kDemoTemplateName), 1);
     const int code = m_window->currentCode();
-    const QByteArray image = main().scalar("SELECT PicImage FROM ReportExp WHERE Code=?", {code}).toByteArray();
+    const QByteArray image =
+        main().scalar("SELECT PicImage FROM ReportExp WHERE Code=?", {code}).toByteArray();
     QString name, path, width;
     ModalDriver driver;
     driver.answer("QD", [&](QWidget* dialog) {
@@ -394,12 +393,14 @@ void TestTemplateManagerWindow::editKeepsOwnNameAndStoredImage()
 
     // A new picture replaces the stored bytes with the file's own.
     const QString picture = writePicture("new.jpg", Qt::blue);
-    driver.answer("QD", [&](QWidget* dialog) { static_cast<TemplateDialog*>(dialog)->setImagePath(picture); });
+    driver.answer("QD",
+                  [&](QWidget* dialog) { static_cast<TemplateDialog*>(dialog)->setImagePath(picture); });
     const QPoint at = grid()->visualItemRect(grid()->item(rowOf(kDemoTemplateName), 1)).center();
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(driver.allAnswered());
-    QCOMPARE(main().scalar("SELECT PicImage FROM ReportExp WHERE Code=?", {code}).toByteArray(), jpeg(Qt::blue));
+    QCOMPARE(main().scalar("SELECT PicImage FROM ReportExp WHERE Code=?", {code}).toByteArray(),
+             jpeg(Qt::blue));
 }
 
 void TestTemplateManagerWindow::dialogKeysAndSpinButtons()

@@ -17,9 +17,8 @@ void wireAddressBookWindows(MainWindow& frame, AppContext& context)
     frame.setOpener(QStringLiteral("JB2"), [window, shared] {
         (new ContactListWindow(ContactKind::Sender, *shared, window))->open();
     });
-    frame.setOpener(QStringLiteral("JB3"), [window, shared] {
-        (new ReferenceListWindow(*shared, window))->open();
-    });
+    frame.setOpener(QStringLiteral("JB3"),
+                    [window, shared] { (new ReferenceListWindow(*shared, window))->open(); });
     frame.setOpener(QStringLiteral("N5"), [window, shared] {
         DistrictDialog dialog(*shared, window);
         dialog.exec();

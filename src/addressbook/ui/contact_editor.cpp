@@ -177,7 +177,8 @@ void ContactEditor::buildControls()
             &ContactEditor::save);
     connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this), &QShortcut::activated, this,
             &QDialog::reject);
-    connect(static_cast<QLineEdit*>(m_fields.at(0)), &QLineEdit::textChanged, this, &ContactEditor::updatePinyin);
+    connect(static_cast<QLineEdit*>(m_fields.at(0)), &QLineEdit::textChanged, this,
+            &ContactEditor::updatePinyin);
     connect(m_province, &QComboBox::currentTextChanged, this, &ContactEditor::provinceChanged);
     connect(m_city, &QComboBox::currentTextChanged, this, &ContactEditor::cityChanged);
 }

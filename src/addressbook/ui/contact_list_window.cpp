@@ -188,8 +188,8 @@ void ContactListWindow::restoreLayout()
     } catch (const std::exception& e) {
         qWarning() << "contact list: layout not read:" << e.what();
     }
-    const int treeWidth = row.slotInt(kSplitterSlot, 0) > 0 ? row.slotInt(kSplitterSlot)
-                                                              : scaleToScreen(kDefaultTreeWidth);
+    const int treeWidth =
+        row.slotInt(kSplitterSlot, 0) > 0 ? row.slotInt(kSplitterSlot) : scaleToScreen(kDefaultTreeWidth);
     m_splitter->setSizes({treeWidth, 800});
     const int item = row.slotInt(kSearchFieldSlot, 0);
     m_searchField->setCurrentIndex(item >= 0 && item < m_searchField->count() ? item : 0);
@@ -305,8 +305,8 @@ void ContactListWindow::buildGroupTree()
     QList<QTreeWidgetItem*> items;
     for (int n = 0; n < m_groups.size(); ++n) {
         const ContactGroupTree::Node& node = m_groups.node(n);
-        QTreeWidgetItem* item = node.parent < 0 ? new QTreeWidgetItem(m_treeView)
-                                                : new QTreeWidgetItem(items.at(node.parent));
+        QTreeWidgetItem* item =
+            node.parent < 0 ? new QTreeWidgetItem(m_treeView) : new QTreeWidgetItem(items.at(node.parent));
         item->setText(0, node.name);
         item->setData(0, kNodeRole, n);
         items << item;

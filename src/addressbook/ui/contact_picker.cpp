@@ -46,7 +46,8 @@ ContactPicker::ContactPicker(ContactKind kind, AppContext& context, QWidget* par
     setWindowTitle(m_store.table().pickerTitle());
     buildControls();
     restoreLayout();
-    const QString rights = kind == ContactKind::Recipient ? QStringLiteral("单位信息") : QStringLiteral("职员信息");
+    const QString rights =
+        kind == ContactKind::Recipient ? QStringLiteral("单位信息") : QStringLiteral("职员信息");
     m_canAdd = hasRight(context.permissions(), QStringLiteral("基本"), rights, 2);
     m_add->setEnabled(m_canAdd);
 }
@@ -56,7 +57,7 @@ ContactPicker::~ContactPicker() = default;
 QString ContactPicker::layoutKey() const
 {
     return m_store.table().kind() == ContactKind::Recipient ? QStringLiteral("单位选择")
-                                                             : QStringLiteral("职员选择");
+                                                            : QStringLiteral("职员选择");
 }
 
 void ContactPicker::buildControls()

@@ -50,7 +50,8 @@ ReferenceListWindow::ReferenceListWindow(AppContext& context, MainWindow* frame)
     } catch (const std::exception& e) {
         qWarning() << "other data: layout not read:" << e.what();
     }
-    m_splitter->setSizes({row.slotInt(kSplitterSlot) > 0 ? row.slotInt(kSplitterSlot) : scaleToScreen(150), 600});
+    m_splitter->setSizes(
+        {row.slotInt(kSplitterSlot) > 0 ? row.slotInt(kSplitterSlot) : scaleToScreen(150), 600});
     m_tree->setFocus();
     chooseList(ReferenceListStore::listNames().constFirst());
     reload(row.b1());

@@ -7,7 +7,8 @@
 
 namespace parvel {
 
-ChildWindow::ChildWindow(const QString& windowClass, const QString& caption, AppContext& context, MainWindow* frame)
+ChildWindow::ChildWindow(const QString& windowClass, const QString& caption, AppContext& context,
+                         MainWindow* frame)
     : QWidget(nullptr), m_windowClass(windowClass), m_context(context), m_frame(frame)
 {
     setObjectName(frame ? frame->uniqueWindowName(windowClass) : windowClass);

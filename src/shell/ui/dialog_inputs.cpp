@@ -25,7 +25,7 @@ QString runFileDialog(QFileDialog& dialog, const QString& objectName)
     dialog.setObjectName(objectName);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     nameButtons(dialog, dialog.acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
-                                                                        : QDialogButtonBox::Open);
+                                                                       : QDialogButtonBox::Open);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -9,8 +9,8 @@ void applyFixedWhiteDialogLook(QDialog* dialog, const QString& objectName, const
 {
     dialog->setObjectName(objectName);
     dialog->setWindowTitle(caption);
-    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint);
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
     dialog->setAutoFillBackground(true);
     QPalette pal = dialog->palette();
     pal.setColor(QPalette::Window, Qt::white);

@@ -23,12 +23,12 @@ bool EnterMovesFocus::isTextControl(const QWidget* widget)
         return false;
     // The line edit inside an editable combo box or a date picker counts as that control.
     const QWidget* control = widget;
-    if (qobject_cast<const QLineEdit*>(widget) && widget->parentWidget()
-        && (qobject_cast<const QComboBox*>(widget->parentWidget())
-            || qobject_cast<const QDateTimeEdit*>(widget->parentWidget())))
+    if (qobject_cast<const QLineEdit*>(widget) && widget->parentWidget() &&
+        (qobject_cast<const QComboBox*>(widget->parentWidget()) ||
+         qobject_cast<const QDateTimeEdit*>(widget->parentWidget())))
         control = widget->parentWidget();
-    return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QComboBox*>(control)
-           || qobject_cast<const QDateTimeEdit*>(control);
+    return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QComboBox*>(control) ||
+           qobject_cast<const QDateTimeEdit*>(control);
 }
 
 namespace {

@@ -40,17 +40,17 @@ struct MenuItem
 
 // The main menu in its order.
 const MenuItem kMenu[] = {
-    {"JB", "基本资料", ""},       {"JB1", "收件人资料", "JB"},   {"JB2", "寄件人资料", "JB"},
-    {"N4", "-", "JB"},            {"JB3", "其它资料", "JB"},     {"N5", "省市资料设置", "JB"},
-    {"KD", "快递管理", ""},       {"KD1", "快递开单", "KD"},     {"KD2", "历史快递单", "KD"},
-    {"N2", "-", "KD"},            {"N3", "快递模板管理", "KD"},  {"N6", "标签管理", ""},
-    {"N7", "标签打印", "N6"},     {"N8", "历史标签", "N6"},      {"XT", "系统设置", ""},
-    {"XT1", "用户配置", "XT"},    {"XT2", "用户权限", "XT"},     {"XT3", "单据编号配置", "XT"},
-    {"XT4", "操作日志", "XT"},    {"N31", "-", "XT"},            {"XT5", "账套管理", "XT"},
-    {"XT6", "数据备份", "XT5"},   {"XT7", "数据恢复", "XT5"},    {"N9", "-", "XT5"},
-    {"XT8", "系统重建", "XT5"},   {"N32", "-", "XT"},            {"XT9", "修改密码", "XT"},
-    {"XT10", "自动排列", "XT"},   {"XT11", "退出系统", "XT"},    {"BZ", "帮助", ""},
-    {"BZ1", "软件版本", "BZ"},    {"BZ2", "帮助文件", "BZ"},     {"N1", "-", "BZ"},
+    {"JB", "基本资料", ""},     {"JB1", "收件人资料", "JB"},  {"JB2", "寄件人资料", "JB"},
+    {"N4", "-", "JB"},          {"JB3", "其它资料", "JB"},    {"N5", "省市资料设置", "JB"},
+    {"KD", "快递管理", ""},     {"KD1", "快递开单", "KD"},    {"KD2", "历史快递单", "KD"},
+    {"N2", "-", "KD"},          {"N3", "快递模板管理", "KD"}, {"N6", "标签管理", ""},
+    {"N7", "标签打印", "N6"},   {"N8", "历史标签", "N6"},     {"XT", "系统设置", ""},
+    {"XT1", "用户配置", "XT"},  {"XT2", "用户权限", "XT"},    {"XT3", "单据编号配置", "XT"},
+    {"XT4", "操作日志", "XT"},  {"N31", "-", "XT"},           {"XT5", "账套管理", "XT"},
+    {"XT6", "数据备份", "XT5"}, {"XT7", "数据恢复", "XT5"},   {"N9", "-", "XT5"},
+    {"XT8", "系统重建", "XT5"}, {"N32", "-", "XT"},           {"XT9", "修改密码", "XT"},
+    {"XT10", "自动排列", "XT"}, {"XT11", "退出系统", "XT"},   {"BZ", "帮助", ""},
+    {"BZ1", "软件版本", "BZ"},  {"BZ2", "帮助文件", "BZ"},    {"N1", "-", "BZ"},
 };
 
 const QString kNavigationKey = QStringLiteral("PFboot");
@@ -367,7 +367,8 @@ void MainWindow::updateTabCloseButtons()
 {
     for (int i = 0; i < m_tabs->count(); ++i) {
         if (QWidget* button = m_tabs->tabButton(i, QTabBar::RightSide))
-            button->setVisible(i == m_tabs->currentIndex() && m_tabs->tabData(i).toString() != kNavigationKey);
+            button->setVisible(i == m_tabs->currentIndex() &&
+                               m_tabs->tabData(i).toString() != kNavigationKey);
     }
 }
 
@@ -525,8 +526,8 @@ void MainWindow::runCloseSequence()
     closeWorkingWindows();
     try {
         const int days = m_context.configuration().backupDays();
-        if (m_context.configuration().field(1, 1) != QLatin1String("0") && !backupIsRecent(days)
-            && m_automaticBackup)
+        if (m_context.configuration().field(1, 1) != QLatin1String("0") && !backupIsRecent(days) &&
+            m_automaticBackup)
             m_automaticBackup();
         writeOperationLog(m_context, QStringLiteral("系统"), kFrameLayoutKey, {QStringLiteral("退出系统")});
         LayoutStore store(m_context.data()->config());

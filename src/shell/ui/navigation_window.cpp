@@ -22,8 +22,8 @@ struct Entry
 };
 
 const Entry kEntries[] = {
-    {"收件人资料", 0}, {"寄件人资料", 0}, {"省市资料设置", 1}, {"快递开单", 2},
-    {"历史快递单", 3}, {"快递模板管理", 4}, {"标签打印", 5}, {"历史标签", 6},
+    {"收件人资料", 0}, {"寄件人资料", 0},   {"省市资料设置", 1}, {"快递开单", 2},
+    {"历史快递单", 3}, {"快递模板管理", 4}, {"标签打印", 5},     {"历史标签", 6},
 };
 
 } // namespace
@@ -37,7 +37,8 @@ NavigationWindow::NavigationWindow(AppContext& context, MainWindow* frame)
     m_banner->setPixmap(ProgramPictures::navigationBanner(context.home()));
     m_list = new NavigationList(this);
     for (const Entry& entry : kEntries) {
-        auto* item = new QListWidgetItem(ProgramPictures::navigationIcon(entry.icon), QString::fromUtf8(entry.caption));
+        auto* item = new QListWidgetItem(ProgramPictures::navigationIcon(entry.icon),
+                                         QString::fromUtf8(entry.caption));
         item->setData(Qt::UserRole, entry.icon);
         m_list->addItem(item);
     }

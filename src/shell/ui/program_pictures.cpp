@@ -43,11 +43,13 @@ QPixmap ProgramPictures::splash(const AppHome& home, const QSize& size)
     painter.fillRect(picture.rect(), background);
     painter.setPen(Qt::white);
     painter.setFont(titleFont(34));
-    painter.drawText(QRect(0, size.height() / 2 - 60, size.width(), 50), Qt::AlignCenter, QStringLiteral("快递打印软件"));
+    painter.drawText(QRect(0, size.height() / 2 - 60, size.width(), 50), Qt::AlignCenter,
+                     QStringLiteral("快递打印软件"));
     painter.setFont(titleFont(14, false));
     painter.drawText(QRect(0, size.height() / 2, size.width(), 24), Qt::AlignCenter,
                      QStringLiteral("通讯录 · 快递单套打 · 历史单据 · 条码标签"));
-    painter.drawText(QRect(0, size.height() - 40, size.width(), 24), Qt::AlignCenter, QStringLiteral("正在启动…"));
+    painter.drawText(QRect(0, size.height() - 40, size.width(), 24), Qt::AlignCenter,
+                     QStringLiteral("正在启动…"));
     return picture;
 }
 
@@ -70,8 +72,9 @@ QPixmap ProgramPictures::navigationBanner(const AppHome& home)
 
 QIcon ProgramPictures::navigationIcon(int index)
 {
-    static const QColor colors[] = {QColor(0x2E, 0x86, 0xDE), QColor(0x10, 0xAC, 0x84), QColor(0xEE, 0x52, 0x53),
-                                    QColor(0x8E, 0x44, 0xAD), QColor(0xF3, 0x9C, 0x12), QColor(0x22, 0x2F, 0x3E),
+    static const QColor colors[] = {QColor(0x2E, 0x86, 0xDE), QColor(0x10, 0xAC, 0x84),
+                                    QColor(0xEE, 0x52, 0x53), QColor(0x8E, 0x44, 0xAD),
+                                    QColor(0xF3, 0x9C, 0x12), QColor(0x22, 0x2F, 0x3E),
                                     QColor(0x5F, 0x27, 0xCD)};
     static const char* glyphs[] = {"人", "省", "单", "史", "模", "标", "签"};
     const int i = qBound(0, index, 6);

@@ -11,8 +11,7 @@
 
 namespace parvel {
 
-SplashWindow::SplashWindow(const AppHome& home)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+SplashWindow::SplashWindow(const AppHome& home) : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Fflash"));
     setFixedSize(448, 328);

@@ -33,7 +33,8 @@ TipWindow::TipWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Ftishi"));
     setWindowTitle(QStringLiteral("提示"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowTitleHint);
     setModal(true);
 
     m_kind = new QLabel(this);

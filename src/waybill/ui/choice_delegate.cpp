@@ -15,9 +15,8 @@ QWidget* ChoiceDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     box->setObjectName(QStringLiteral("ChoiceEditor"));
     box->addItems(m_choices);
     // The choice is taken as soon as it is picked, not only when the cell is left.
-    connect(box, &QComboBox::activated, this, [this, box] {
-        emit const_cast<ChoiceDelegate*>(this)->commitData(box);
-    });
+    connect(box, &QComboBox::activated, this,
+            [this, box] { emit const_cast<ChoiceDelegate*>(this)->commitData(box); });
     return box;
 }
 

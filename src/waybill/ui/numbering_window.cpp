@@ -93,8 +93,8 @@ void NumberingWindow::buildGrid()
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
     m_grid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("报表名称"),
                                        QStringLiteral("自动编号"), QStringLiteral("前缀"),
-                                       QStringLiteral("当前编号"), QStringLiteral("效验"), QStringLiteral("后缀"),
-                                       QStringLiteral("递增值")});
+                                       QStringLiteral("当前编号"), QStringLiteral("效验"),
+                                       QStringLiteral("后缀"), QStringLiteral("递增值")});
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(22);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);

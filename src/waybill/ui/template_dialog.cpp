@@ -234,7 +234,8 @@ void TemplateDialog::save()
 {
     const TemplateDraft draft{m_name->text(), m_imagePath->text(), m_width->text(), m_height->text()};
     const TemplateManager manager(m_context.data()->main());
-    const TemplateEditResult result = isEditing() ? manager.editTemplate(m_code, draft) : manager.addTemplate(draft);
+    const TemplateEditResult result =
+        isEditing() ? manager.editTemplate(m_code, draft) : manager.addTemplate(draft);
     if (!result.done()) {
         // Refusals and failures alike leave the dialog open with what the user typed.
         showTip(TipKind::Asterisk, result.message);

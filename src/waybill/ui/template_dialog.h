@@ -27,8 +27,8 @@ class TemplateDialog : public QDialog
 public:
     static constexpr int kDesignWidth = 620;
     static constexpr int kDesignHeight = 330;
-    static inline const QString kPictureFilter = QStringLiteral(
-        "All (*.jpg *.jpeg);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)");
+    static inline const QString kPictureFilter =
+        QStringLiteral("All (*.jpg *.jpeg);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)");
 
     TemplateDialog(EditMode mode, int code, AppContext& context, QWidget* parent);
 

@@ -40,7 +40,8 @@ constexpr int kUsuallyColumn = 2;
 constexpr int kStopColumn = 3;
 constexpr int kCodeRole = Qt::UserRole + 1;
 const QVector<int> kDesignWidths{40, 260, 80, 80};
-const QString kTemplateFileFilter = QStringLiteral("快递模板文件 (*.%1);;所有文件 (*)").arg(TemplateFile::kFileSuffix);
+const QString kTemplateFileFilter =
+    QStringLiteral("快递模板文件 (*.%1);;所有文件 (*)").arg(TemplateFile::kFileSuffix);
 
 QTableWidgetItem* cell(const QString& text, bool centred = false)
 {
@@ -373,14 +374,15 @@ void TemplateManagerWindow::deleteTemplate()
 void TemplateManagerWindow::importTemplate()
 {
     const QString dialogName = QStringLiteral("ImportDialog");
-    const QString path = m_chooseFile ? m_chooseFile(dialogName, QString())
-                                      : chooseFileToOpen(this, dialogName, QStringLiteral("模板导入"),
-                                                         kTemplateFileFilter);
+    const QString path =
+        m_chooseFile ? m_chooseFile(dialogName, QString())
+                     : chooseFileToOpen(this, dialogName, QStringLiteral("模板导入"), kTemplateFileFilter);
     if (path.isEmpty())
         return;
     const TemplateTransfer transfer(context().data()->main());
     TemplateEditResult result = transfer.importTemplate(path);
-    if (result.status == TemplateEditResult::Status::Refused && result.message == TemplateManager::kNameExists) {
+    if (result.status == TemplateEditResult::Status::Refused &&
+        result.message == TemplateManager::kNameExists) {
         QString error;
         const std::optional<TemplateFileContent> content = TemplateFile::read(path, &error);
         const QString name = importUnderNewName(content ? content->record.name : QString());
@@ -426,9 +428,8 @@ void TemplateManagerWindow::exportTemplate()
         return;
     QString safeName = name;
     safeName.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    const QString suggested =
-        QDir::home().filePath((safeName.isEmpty() ? QStringLiteral("模板") : safeName) + QLatin1Char('.') +
-                              TemplateFile::kFileSuffix);
+    const QString suggested = QDir::home().filePath((safeName.isEmpty() ? QStringLiteral("模板") : safeName) +
+                                                    QLatin1Char('.') + TemplateFile::kFileSuffix);
     const QString dialogName = QStringLiteral("ExportDialog");
     const QString path = m_chooseFile ? m_chooseFile(dialogName, suggested)
                                       : chooseFileToSave(this, dialogName, QStringLiteral("模板导出"),
@@ -448,7 +449,8 @@ void TemplateManagerWindow::exportTemplate()
 void TemplateManagerWindow::findTemplate()
 {
     QString text;
-    if (!askText(this, QStringLiteral("请输入要查找的模板名称"), QString(), &text) || text.trimmed().isEmpty())
+    if (!askText(this, QStringLiteral("请输入要查找的模板名称"), QString(), &text) ||
+        text.trimmed().isEmpty())
         return;
     const int rows = m_grid->rowCount();
     const int start = qMax(0, m_grid->currentRow());
