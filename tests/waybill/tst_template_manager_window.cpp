@@ -5,6 +5,7 @@
 #include "db/data_module.h"
 #include "db/database.h"
 #include "db/sql_values.h"
+#include "grid_cells.h"
 #include "modal_driver.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
@@ -26,7 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -41,8 +42,7 @@ QByteArray jpeg(const QColor& colour)
     return jpegBytes(colour, QSize(60, 40));
 }
 
-template <typename T>
-T* child(QWidget* window, const QString& name)
+template <typename T> T* child(QWidget* window, const QString& name)
 {
     T* found = window->findChild<T*>(name);
     if (!found)
@@ -78,7 +78,7 @@ private slots:
 
 private:
     TemplateManagerWindow* openWindow();
-    QTableWidget* grid() const;
+    QTableView* grid() const;
     const Database& main() const { return m_context->data()->main(); }
     int templateCount() const { return main().scalar("SELECT COUNT(*) FROM ReportExp").toInt(); }
     int rowOf(const QString& name) const;
@@ -120,15 +120,15 @@ TemplateManagerWindow* TestTemplateManagerWindow::openWindow()
     return m_window;
 }
 
-QTableWidget* TestTemplateManagerWindow::grid() const
+QTableView* TestTemplateManagerWindow::grid() const
 {
-    return m_window->findChild<QTableWidget*>("StringGrid1");
+    return m_window->findChild<QTableView*>("StringGrid1");
 }
 
 int TestTemplateManagerWindow::rowOf(const QString& name) const
 {
-    for (int r = 0; r < grid()->rowCount(); ++r)
-        if (grid()->item(r, 1) && grid()->item(r, 1)->text() == name)
+    for (int r = 0; r < rowCount(grid()); ++r)
+        if (cellText(grid(), r, 1) == name)
             return r;
     return -1;
 }
@@ -147,21 +147,21 @@ void TestTemplateManagerWindow::listsTemplatesByName()
     QCOMPARE(m_window->objectName(), QString("Fkdmb"));
     QCOMPARE(m_window->windowTitle(), QString("快递模板管理"));
     QStringList headers;
-    for (int c = 0; c < grid()->columnCount(); ++c)
-        headers << grid()->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < grid()->model()->columnCount(); ++c)
+        headers << headerText(grid(), c);
     QCOMPARE(headers, QStringList({"行号", "报表名称 ", "常用模板", "停用模板"}));
     const QStringList expected{"A申通", "B顺丰", kDemoTemplateName};
-    QCOMPARE(grid()->rowCount(), int(expected.size()));
+    QCOMPARE(rowCount(grid()), int(expected.size()));
     for (int r = 0; r < expected.size(); ++r) {
-        QCOMPARE(grid()->item(r, 0)->text(), QString::number(r + 1));
-        QCOMPARE(grid()->item(r, 1)->text(), expected.at(r));
+        QCOMPARE(cellText(grid(), r, 0), QString::number(r + 1));
+        QCOMPARE(cellText(grid(), r, 1), expected.at(r));
     }
-    QCOMPARE(grid()->item(0, 2)->checkState(), Qt::Unchecked);
-    QCOMPARE(grid()->item(0, 3)->checkState(), Qt::Checked);
-    QCOMPARE(grid()->item(1, 2)->checkState(), Qt::Checked);
+    QCOMPARE(cellCheck(grid(), 0, 2), Qt::Unchecked);
+    QCOMPARE(cellCheck(grid(), 0, 3), Qt::Checked);
+    QCOMPARE(cellCheck(grid(), 1, 2), Qt::Checked);
     // Only the check-box columns take a click.
-    QVERIFY(!(grid()->item(0, 1)->flags() & Qt::ItemIsUserCheckable));
-    QVERIFY(grid()->item(0, 3)->flags() & Qt::ItemIsUserCheckable);
+    QVERIFY(!(cellFlags(grid(), 0, 1) & Qt::ItemIsUserCheckable));
+    QVERIFY(cellFlags(grid(), 0, 3) & Qt::ItemIsUserCheckable);
     for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton6", "SpeedButton7",
                              "SpeedButton9", "SpeedButton10", "SpeedButton11", "DY", "TC"})
         QVERIFY2(m_window->findChild<QWidget*>(name), name);
@@ -172,7 +172,7 @@ void TestTemplateManagerWindow::emptyListHasOneRowAndDeleteDoesNothing()
 {
     main().exec("DELETE FROM ReportExp");
     openWindow();
-    QCOMPARE(grid()->rowCount(), 1);
+    QCOMPARE(rowCount(grid()), 1);
     QCOMPARE(m_window->currentCode(), 0);
     ModalDriver driver;
     driver.closeTip();
@@ -191,11 +191,11 @@ void TestTemplateManagerWindow::checkBoxWritesAtOnce_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("tickedCaption");
     QTest::newRow("常用") << 2 << "Usually"
-                        << "SpeedButton4"
-                        << "取消常用";
+                          << "SpeedButton4"
+                          << "取消常用";
     QTest::newRow("停用") << 3 << "Stop"
-                        << "SpeedButton5"
-                        << "取消停用";
+                          << "SpeedButton5"
+                          << "取消停用";
 }
 
 void TestTemplateManagerWindow::checkBoxWritesAtOnce()
@@ -207,12 +207,12 @@ void TestTemplateManagerWindow::checkBoxWritesAtOnce()
     main().exec("INSERT INTO ReportExp(FullName,Usually,Stop) VALUES(?,?,?)", {"A", false, false});
     openWindow();
     const int row = rowOf("A");
-    grid()->setCurrentCell(row, column);
+    setCurrentCell(grid(), row, column);
     const QString read = QString("SELECT %1 FROM ReportExp WHERE FullName='A'").arg(dbColumn);
-    grid()->item(row, column)->setCheckState(Qt::Checked);
+    setCellCheck(grid(), row, column, Qt::Checked);
     QVERIFY(readBool(main().scalar(read)));
     QCOMPARE(child<QToolButton>(m_window, button)->text(), tickedCaption);
-    grid()->item(row, column)->setCheckState(Qt::Unchecked);
+    setCellCheck(grid(), row, column, Qt::Unchecked);
     QVERIFY(!readBool(main().scalar(read)));
     QVERIFY(child<QToolButton>(m_window, button)->text().startsWith("设为"));
 }
@@ -224,22 +224,22 @@ void TestTemplateManagerWindow::toolButtonsFollowTheRow()
     openWindow();
     auto* usually = child<QToolButton>(m_window, "SpeedButton4");
     auto* stop = child<QToolButton>(m_window, "SpeedButton5");
-    grid()->setCurrentCell(rowOf("A"), 1);
+    setCurrentCell(grid(), rowOf("A"), 1);
     QCOMPARE(usually->text(), QString("取消常用"));
     QCOMPARE(stop->text(), QString("取消停用"));
-    grid()->setCurrentCell(rowOf("B"), 1);
+    setCurrentCell(grid(), rowOf("B"), 1);
     QCOMPARE(usually->text(), QString("设为常用"));
     QCOMPARE(stop->text(), QString("设为停用"));
 
     QTest::mouseClick(usually, Qt::LeftButton);
     QVERIFY(readBool(main().scalar("SELECT Usually FROM ReportExp WHERE FullName='B'")));
-    QCOMPARE(grid()->item(rowOf("B"), 2)->checkState(), Qt::Checked);
+    QCOMPARE(cellCheck(grid(), rowOf("B"), 2), Qt::Checked);
     QCOMPARE(usually->text(), QString("取消常用"));
     QTest::mouseClick(stop, Qt::LeftButton);
     QVERIFY(readBool(main().scalar("SELECT Stop FROM ReportExp WHERE FullName='B'")));
     QCOMPARE(stop->text(), QString("取消停用"));
 
-    grid()->setCurrentCell(rowOf("A"), 1);
+    setCurrentCell(grid(), rowOf("A"), 1);
     QTest::mouseClick(usually, Qt::LeftButton);
     QVERIFY(!readBool(main().scalar("SELECT Usually FROM ReportExp WHERE FullName='A'")));
     QCOMPARE(usually->text(), QString("设为常用"));
@@ -261,7 +261,7 @@ void TestTemplateManagerWindow::deleteAsksAndLogs()
     const int code = main().scalar("SELECT Code FROM ReportExp WHERE FullName='A'").toInt();
     main().exec("INSERT INTO ExpressList(FLCode,PaLi,ReportName) VALUES(?,?,?)", {1, 1, "A"});
     openWindow();
-    grid()->setCurrentCell(rowOf("A"), 1);
+    setCurrentCell(grid(), rowOf("A"), 1);
     const int before = templateCount();
     ModalDriver driver;
     if (confirm)
@@ -274,7 +274,7 @@ void TestTemplateManagerWindow::deleteAsksAndLogs()
     QCOMPARE(driver.tipKinds(), QStringList{"Question"});
     QCOMPARE(templateCount(), confirm ? before - 1 : before);
     QCOMPARE(rowOf("A") < 0, confirm);
-    QCOMPARE(grid()->rowCount(), confirm ? before - 1 : before);
+    QCOMPARE(rowCount(grid()), confirm ? before - 1 : before);
     // The waybills made on it stay.
     QCOMPARE(main().scalar("SELECT COUNT(*) FROM ExpressList WHERE ReportName='A'").toInt(), 1);
     QSqlQuery log = main().query("SELECT HeadName,BillName,Val1,Val2,Val3,Val4,Val5,CZFLCode FROM CaZuLog");
@@ -283,8 +283,8 @@ void TestTemplateManagerWindow::deleteAsksAndLogs()
         const QStringList values{log.value(0).toString(), log.value(1).toString(), log.value(2).toString(),
                                  log.value(3).toString(), log.value(4).toString(), log.value(5).toString(),
                                  log.value(6).toString(), log.value(7).toString()};
-        QCOMPARE(values, QStringList({"基本", "快递模板管理", "删除", "Code", QString::number(code), "报表名称",
-                                      "A", "00000"}));
+        QCOMPARE(values, QStringList({"基本", "快递模板管理", "删除", "Code", QString::number(code),
+                                      "报表名称", "A", "00000"}));
     }
 }
 
@@ -310,8 +310,8 @@ void TestTemplateManagerWindow::newTemplateThroughTheDialog()
     QCOMPARE(width, QString("22.00"));
     QCOMPARE(height, QString("12.70"));
     QCOMPARE(m_context->openedFrom(), QString("KDMB_XZ"));
-    QSqlQuery q = main().query("SELECT PicImage,Width,Height,\"Left\",\"Top\",Code FROM ReportExp WHERE FullName=?",
-                               {"中通"});
+    QSqlQuery q = main().query(
+        "SELECT PicImage,Width,Height,\"Left\",\"Top\",Code FROM ReportExp WHERE FullName=?", {"中通"});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toByteArray(), jpeg(Qt::red));
     QCOMPARE(q.value(1).toDouble(), 22.0);
@@ -353,9 +353,8 @@ void TestTemplateManagerWindow::dialogRefusals()
     driver.answer("QD", [&](QWidget* dialog) {
         child<QLineEdit>(dialog, "Edit1")->setText(name);
         static_cast<TemplateDialog*>(dialog)->setImagePath(path);
-        driver.confirmTip().answer("TC", [&](QWidget* open) {
-            nameAfter = child<QLineEdit>(open, "Edit1")->text();
-        });
+        driver.confirmTip().answer(
+            "TC", [&](QWidget* open) { nameAfter = child<QLineEdit>(open, "Edit1")->text(); });
     });
     QTest::mouseClick(child<QToolButton>(m_window, "SpeedButton1"), Qt::LeftButton);
     QTRY_VERIFY(driver.allAnswered());
@@ -369,9 +368,10 @@ void TestTemplateManagerWindow::dialogRefusals()
 void TestTemplateManagerWindow::editKeepsOwnNameAndStoredImage()
 {
     openWindow();
-    grid()->setCurrentCell(rowOf(kDemoTemplateName), 1);
+    setCurrentCell(grid(), rowOf(kDemoTemplateName), 1);
     const int code = m_window->currentCode();
-    const QByteArray image = main().scalar("SELECT PicImage FROM ReportExp WHERE Code=?", {code}).toByteArray();
+    const QByteArray image =
+        main().scalar("SELECT PicImage FROM ReportExp WHERE Code=?", {code}).toByteArray();
     QString name, path, width;
     ModalDriver driver;
     driver.answer("QD", [&](QWidget* dialog) {
@@ -394,12 +394,14 @@ void TestTemplateManagerWindow::editKeepsOwnNameAndStoredImage()
 
     // A new picture replaces the stored bytes with the file's own.
     const QString picture = writePicture("new.jpg", Qt::blue);
-    driver.answer("QD", [&](QWidget* dialog) { static_cast<TemplateDialog*>(dialog)->setImagePath(picture); });
-    const QPoint at = grid()->visualItemRect(grid()->item(rowOf(kDemoTemplateName), 1)).center();
+    driver.answer("QD",
+                  [&](QWidget* dialog) { static_cast<TemplateDialog*>(dialog)->setImagePath(picture); });
+    const QPoint at = grid()->visualRect(cellIndex(grid(), rowOf(kDemoTemplateName), 1)).center();
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(driver.allAnswered());
-    QCOMPARE(main().scalar("SELECT PicImage FROM ReportExp WHERE Code=?", {code}).toByteArray(), jpeg(Qt::blue));
+    QCOMPARE(main().scalar("SELECT PicImage FROM ReportExp WHERE Code=?", {code}).toByteArray(),
+             jpeg(Qt::blue));
 }
 
 void TestTemplateManagerWindow::dialogKeysAndSpinButtons()
@@ -462,7 +464,7 @@ void TestTemplateManagerWindow::columnMenuAndWidthsUseTheLayoutKey()
 void TestTemplateManagerWindow::exportThenImportUnderANewName()
 {
     openWindow();
-    grid()->setCurrentCell(rowOf(kDemoTemplateName), 1);
+    setCurrentCell(grid(), rowOf(kDemoTemplateName), 1);
     const QString file = m_dir->filePath("demo.parvel-template.json");
     QStringList asked;
     m_window->setFileChooser([&](const QString& dialogName, const QString&) {
@@ -500,7 +502,7 @@ void TestTemplateManagerWindow::exportThenImportUnderANewName()
 void TestTemplateManagerWindow::importCancelledAtTheNameQuestionAddsNothing()
 {
     openWindow();
-    grid()->setCurrentCell(rowOf(kDemoTemplateName), 1);
+    setCurrentCell(grid(), rowOf(kDemoTemplateName), 1);
     const QString file = m_dir->filePath("demo.parvel-template.json");
     QString chosen = file;
     m_window->setFileChooser([&](const QString&, const QString&) { return chosen; });
