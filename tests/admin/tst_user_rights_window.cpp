@@ -129,6 +129,11 @@ void TestUserRightsWindow::showsUsersAndTabs()
     QVERIFY(!cellHasCheckBox(rights, 2, 6));
     pages->setCurrentIndex(1);
     QCOMPARE(rowCount(rights), 2);
+    // Another block starts at its first row, and the captions follow it.
+    QCOMPARE(rights->currentIndex().row(), 0);
+    QCOMPARE(headerText(rights, 2), QString("新增"));
+    QCOMPARE(headerText(rights, 5), QString("调整"));
+    QCOMPARE(headerText(rights, 6), QString());
     QCOMPARE(cellText(rights, 1, 1), QString("历史快递单"));
     pages->setCurrentIndex(2);
     QCOMPARE(rowCount(rights), 8);

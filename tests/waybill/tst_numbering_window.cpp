@@ -83,6 +83,8 @@ void TestNumberingWindow::rowsByNameWithZeroShownEmpty()
     QCOMPARE(cellText(g, 0, 7), QString("2"));
     QCOMPARE(g->currentIndex().row(), 0);
     QVERIFY(!(cellFlags(g, 0, 1) & Qt::ItemIsEditable));
+    QVERIFY(!setCellText(g, 0, 1, "X"));
+    QCOMPARE(cellText(g, 0, 1), QString("A"));
     // The check rule is chosen from a list.
     setCurrentCell(g, 0, 5);
     g->edit(cellIndex(g, 0, 5));

@@ -174,6 +174,9 @@ void TestTemplateManagerWindow::emptyListHasOneRowAndDeleteDoesNothing()
     openWindow();
     QCOMPARE(rowCount(grid()), 1);
     QCOMPARE(m_window->currentCode(), 0);
+    // The empty row has no boxes to tick.
+    QVERIFY(!cellHasCheckBox(grid(), 0, 2));
+    QVERIFY(!setCellCheck(grid(), 0, 3, Qt::Checked));
     ModalDriver driver;
     driver.closeTip();
     QTest::mouseClick(child<QToolButton>(m_window, "SpeedButton3"), Qt::LeftButton);
