@@ -5,12 +5,15 @@
 namespace parvel {
 namespace {
 
-enum Column { Number, Name, Password, Level, ColumnCount };
+enum Column { Number, Name, Password, Level };
 
 } // namespace
 
 LoginUserModel::LoginUserModel(const UserRightsEditor& editor, QObject* parent)
-    : QAbstractTableModel(parent), m_editor(editor)
+    : HeadedTableModel({QStringLiteral("行号"), QStringLiteral("职员名称"), QStringLiteral("密码"),
+                        QStringLiteral("级别")},
+                       parent),
+      m_editor(editor)
 {
 }
 
@@ -23,11 +26,6 @@ void LoginUserModel::reload()
 int LoginUserModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_editor.count();
-}
-
-int LoginUserModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant LoginUserModel::data(const QModelIndex& index, int role) const
@@ -52,15 +50,6 @@ QVariant LoginUserModel::data(const QModelIndex& index, int role) const
     default:
         return QVariant();
     }
-}
-
-QVariant LoginUserModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const QStringList headers{QStringLiteral("行号"), QStringLiteral("职员名称"),
-                                     QStringLiteral("密码"), QStringLiteral("级别")};
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return headers.value(section);
-    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags LoginUserModel::flags(const QModelIndex&) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "shell/ui/headed_table_model.h"
 
 namespace parvel {
 
@@ -8,7 +8,7 @@ class UserRightsEditor;
 
 // The login users of the rights window as rows: 行号, name, a mask for a set password, level.
 // Reads the editor; reload() after the editor's user list changed.
-class LoginUserModel : public QAbstractTableModel
+class LoginUserModel : public HeadedTableModel
 {
     Q_OBJECT
 
@@ -18,9 +18,7 @@ public:
     void reload();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:

@@ -6,7 +6,10 @@
 namespace parvel {
 
 RightsGridModel::RightsGridModel(UserRightsEditor& editor, QObject* parent)
-    : QAbstractTableModel(parent), m_editor(editor)
+    : HeadedTableModel(QStringList{QStringLiteral("行号"), QStringLiteral("单据名称")} +
+                           QStringList(kRightColumns, QString()),
+                       parent),
+      m_editor(editor)
 {
 }
 
@@ -34,11 +37,6 @@ const RightsBlock* RightsGridModel::block() const
 int RightsGridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !block() ? 0 : int(block()->rows.size());
-}
-
-int RightsGridModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : kFirstRightColumn + kRightColumns;
 }
 
 int RightsGridModel::rightOf(const QModelIndex& index) const
@@ -69,12 +67,8 @@ QVariant RightsGridModel::data(const QModelIndex& index, int role) const
 
 QVariant RightsGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    if (section == 0)
-        return QStringLiteral("行号");
-    if (section == 1)
-        return QStringLiteral("单据名称");
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < kFirstRightColumn)
+        return HeadedTableModel::headerData(section, orientation, role);
     if (!block() || m_captionRow < 0 || m_captionRow >= block()->rows.size())
         return QString();
     return block()->rows.at(m_captionRow).rights.value(section - kFirstRightColumn);

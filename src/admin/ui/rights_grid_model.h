@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "shell/ui/headed_table_model.h"
 
 namespace parvel {
 
@@ -11,7 +11,7 @@ class UserRightsEditor;
 // boxes, one per right of the row. Ticking a box sets the right in the editor at once; the boxes
 // of a protected user show their rights but take no click. The right columns' headers name the
 // rights of the caption row (the current row of the grid).
-class RightsGridModel : public QAbstractTableModel
+class RightsGridModel : public HeadedTableModel
 {
     Q_OBJECT
 
@@ -26,7 +26,6 @@ public:
     void setCaptionRow(int row);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

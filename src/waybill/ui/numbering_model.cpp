@@ -4,7 +4,13 @@
 
 namespace parvel {
 
-NumberingModel::NumberingModel(QObject* parent) : QAbstractTableModel(parent) {}
+NumberingModel::NumberingModel(QObject* parent)
+    : HeadedTableModel({QStringLiteral("行号"), QStringLiteral("报表名称"), QStringLiteral("自动编号"),
+                        QStringLiteral("前缀"), QStringLiteral("当前编号"), QStringLiteral("效验"),
+                        QStringLiteral("后缀"), QStringLiteral("递增值")},
+                       parent)
+{
+}
 
 void NumberingModel::setRows(const QList<NumberingSettingsRow>& rows)
 {
@@ -20,11 +26,6 @@ void NumberingModel::setRows(const QList<NumberingSettingsRow>& rows)
 int NumberingModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int NumberingModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QString NumberingSettingsRow::*NumberingModel::textField(int column)
@@ -63,17 +64,6 @@ QVariant NumberingModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole && (column == Number || column == AutoNo))
         return int(Qt::AlignCenter);
     return QVariant();
-}
-
-QVariant NumberingModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const QStringList headers{QStringLiteral("行号"),     QStringLiteral("报表名称"),
-                                     QStringLiteral("自动编号"), QStringLiteral("前缀"),
-                                     QStringLiteral("当前编号"), QStringLiteral("效验"),
-                                     QStringLiteral("后缀"),     QStringLiteral("递增值")};
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return headers.value(section);
-    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags NumberingModel::flags(const QModelIndex& index) const

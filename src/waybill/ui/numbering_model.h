@@ -1,19 +1,18 @@
 #pragma once
 
+#include "shell/ui/headed_table_model.h"
 #include "waybill/numbering_settings.h"
-
-#include <QAbstractTableModel>
 
 namespace parvel {
 
 // The rows of the numbering grid: 行号 and template name to read, 自动编号 as a check box, the
 // other columns typed in place. A current number or increment of "0" shows empty.
-class NumberingModel : public QAbstractTableModel
+class NumberingModel : public HeadedTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column { Number, Name, AutoNo, Prefix, Current, CheckRule, Suffix, Increment, ColumnCount };
+    enum Column { Number, Name, AutoNo, Prefix, Current, CheckRule, Suffix, Increment };
 
     explicit NumberingModel(QObject* parent);
 
@@ -22,9 +21,7 @@ public:
     const QList<NumberingSettingsRow>& rows() const { return m_rows; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 

@@ -2,7 +2,12 @@
 
 namespace parvel {
 
-TemplateListModel::TemplateListModel(QObject* parent) : QAbstractTableModel(parent) {}
+TemplateListModel::TemplateListModel(QObject* parent)
+    : HeadedTableModel({QStringLiteral("行号"), QStringLiteral("报表名称 "), QStringLiteral("常用模板"),
+                        QStringLiteral("停用模板")},
+                       parent)
+{
+}
 
 void TemplateListModel::setRows(const QList<TemplateListRow>& rows)
 {
@@ -29,11 +34,6 @@ int TemplateListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : qMax(1, int(m_rows.size()));
 }
 
-int TemplateListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 QVariant TemplateListModel::data(const QModelIndex& index, int role) const
 {
     const TemplateListRow* row = templateAt(index.row());
@@ -50,15 +50,6 @@ QVariant TemplateListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole && column != Name)
         return int(Qt::AlignCenter);
     return QVariant();
-}
-
-QVariant TemplateListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const QStringList headers{QStringLiteral("行号"), QStringLiteral("报表名称 "),
-                                     QStringLiteral("常用模板"), QStringLiteral("停用模板")};
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return headers.value(section);
-    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 Qt::ItemFlags TemplateListModel::flags(const QModelIndex& index) const

@@ -1,20 +1,19 @@
 #pragma once
 
+#include "shell/ui/headed_table_model.h"
 #include "waybill/waybill_template.h"
-
-#include <QAbstractTableModel>
 
 namespace parvel {
 
 // The rows of the template list: 行号, name and the 常用/停用 check boxes. An empty list still
 // shows one empty row. Ticking a box changes the row and announces it through markToggled(); the
 // window writes the mark and refills the list when that fails.
-class TemplateListModel : public QAbstractTableModel
+class TemplateListModel : public HeadedTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column { Number, Name, Usually, Stop, ColumnCount };
+    enum Column { Number, Name, Usually, Stop };
 
     explicit TemplateListModel(QObject* parent);
 
@@ -25,9 +24,7 @@ public:
     int rowOf(int code) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
