@@ -1,6 +1,7 @@
 #include "admin/ui/user_rights_window.h"
 #include "admin_fixture.h"
 #include "engine_rows.h"
+#include "grid_cells.h"
 #include "modal_driver.h"
 #include "shell/layout_store.h"
 #include "shell/permission_string.h"
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTableWidget>
 #include <QtTest>
 
 using namespace parvel;
@@ -18,14 +18,14 @@ using namespace parvel::test;
 
 namespace {
 
-QTableWidget* userGrid(QWidget* window)
+QTableView* userGrid(QWidget* window)
 {
-    return window->findChild<QTableWidget*>("XM_Grid");
+    return window->findChild<QTableView*>("XM_Grid");
 }
 
-QTableWidget* rightsGrid(QWidget* window)
+QTableView* rightsGrid(QWidget* window)
 {
-    return window->findChild<QTableWidget*>("StringGrid1");
+    return window->findChild<QTableView*>("StringGrid1");
 }
 
 QTabWidget* tabs(QWidget* window)
@@ -41,18 +41,18 @@ QPushButton* button(QWidget* window, const char* name)
 // Ticks or unticks one box as a user does: current cell, then the space bar.
 void toggle(QWidget* window, int row, int column)
 {
-    QTableWidget* grid = rightsGrid(window);
+    QTableView* grid = rightsGrid(window);
     grid->setFocus();
-    grid->setCurrentCell(row, column);
+    setCurrentCell(grid, row, column);
     QTest::keyClick(grid, Qt::Key_Space);
 }
 
 void selectUser(QWidget* window, const QString& name)
 {
-    QTableWidget* grid = userGrid(window);
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->item(r, 1)->text() == name)
-            grid->setCurrentCell(r, 1);
+    QTableView* grid = userGrid(window);
+    for (int r = 0; r < rowCount(grid); ++r)
+        if (cellText(grid, r, 1) == name)
+            setCurrentCell(grid, r, 1);
 }
 
 QString permissionsOf(const Database& main, const QString& code)
@@ -94,17 +94,17 @@ void TestUserRightsWindow::showsUsersAndTabs()
     window.show();
     QCOMPARE(window.objectName(), QString("Fyhqx"));
     QCOMPARE(window.windowTitle(), QString("用户权限"));
-    QTableWidget* users = userGrid(&window);
-    QCOMPARE(users->rowCount(), 3);
+    QTableView* users = userGrid(&window);
+    QCOMPARE(rowCount(users), 3);
     const QStringList headers{"行号", "职员名称", "密码", "级别"};
     for (int c = 0; c < 4; ++c)
-        QCOMPARE(users->horizontalHeaderItem(c)->text(), headers.at(c));
-    QCOMPARE(users->item(0, 1)->text(), QString("管理员"));
-    QCOMPARE(users->item(0, 3)->text(), QString("高级"));
-    QCOMPARE(users->item(1, 1)->text(), QString("O'Brien"));
-    QCOMPARE(users->item(1, 2)->text(), QString("******"));
-    QCOMPARE(users->item(2, 2)->text(), QString());
-    QCOMPARE(users->item(2, 3)->text(), QString("普通"));
+        QCOMPARE(headerText(users, c), headers.at(c));
+    QCOMPARE(cellText(users, 0, 1), QString("管理员"));
+    QCOMPARE(cellText(users, 0, 3), QString("高级"));
+    QCOMPARE(cellText(users, 1, 1), QString("O'Brien"));
+    QCOMPARE(cellText(users, 1, 2), QString("******"));
+    QCOMPARE(cellText(users, 2, 2), QString());
+    QCOMPARE(cellText(users, 2, 3), QString("普通"));
     QCOMPARE(button(&window, "ZJ")->text(), QString("增 加(Z)"));
     QVERIFY(button(&window, "ZJ")->isEnabled());
     QCOMPARE(button(&window, "SC")->text(), QString("删除Del"));
@@ -117,22 +117,27 @@ void TestUserRightsWindow::showsUsersAndTabs()
     QCOMPARE(pages->tabText(1), QString("快递管理"));
     QCOMPARE(pages->tabText(2), QString("系统设置"));
     QCOMPARE(pages->widget(2)->objectName(), QString("Tab3"));
-    QTableWidget* rights = rightsGrid(&window);
-    QCOMPARE(rights->rowCount(), 3);
-    QCOMPARE(rights->item(2, 1)->text(), QString("其它资料"));
-    rights->setCurrentCell(2, 1);
-    QCOMPARE(rights->horizontalHeaderItem(2)->text(), QString("查看"));
-    QCOMPARE(rights->horizontalHeaderItem(5)->text(), QString("删除"));
-    QCOMPARE(rights->horizontalHeaderItem(6)->text(), QString());
+    QTableView* rights = rightsGrid(&window);
+    QCOMPARE(rowCount(rights), 3);
+    QCOMPARE(cellText(rights, 2, 1), QString("其它资料"));
+    setCurrentCell(rights, 2, 1);
+    QCOMPARE(headerText(rights, 2), QString("查看"));
+    QCOMPARE(headerText(rights, 5), QString("删除"));
+    QCOMPARE(headerText(rights, 6), QString());
     // A box exists only where the row has a right.
-    QVERIFY(rights->item(2, 5)->data(Qt::CheckStateRole).isValid());
-    QVERIFY(!rights->item(2, 6)->data(Qt::CheckStateRole).isValid());
+    QVERIFY(cellHasCheckBox(rights, 2, 5));
+    QVERIFY(!cellHasCheckBox(rights, 2, 6));
     pages->setCurrentIndex(1);
-    QCOMPARE(rights->rowCount(), 2);
-    QCOMPARE(rights->item(1, 1)->text(), QString("历史快递单"));
+    QCOMPARE(rowCount(rights), 2);
+    // Another block starts at its first row, and the captions follow it.
+    QCOMPARE(rights->currentIndex().row(), 0);
+    QCOMPARE(headerText(rights, 2), QString("新增"));
+    QCOMPARE(headerText(rights, 5), QString("调整"));
+    QCOMPARE(headerText(rights, 6), QString());
+    QCOMPARE(cellText(rights, 1, 1), QString("历史快递单"));
     pages->setCurrentIndex(2);
-    QCOMPARE(rights->rowCount(), 8);
-    QCOMPARE(rights->item(7, 1)->text(), QString("系统重建"));
+    QCOMPARE(rowCount(rights), 8);
+    QCOMPARE(cellText(rights, 7, 1), QString("系统重建"));
     QCOMPARE(rights->parentWidget(), pages->widget(2));
     window.close();
 }
@@ -150,14 +155,14 @@ void TestUserRightsWindow::tickingGives8G()
     selectUser(&window, "张三");
     toggle(&window, 0, 3); // 新增
     toggle(&window, 0, 7); // 打印
-    QCOMPARE(rightsGrid(&window)->item(0, 3)->checkState(), Qt::Checked);
-    QCOMPARE(rightsGrid(&window)->item(0, 2)->checkState(), Qt::Unchecked);
+    QCOMPARE(cellCheck(rightsGrid(&window), 0, 3), Qt::Checked);
+    QCOMPARE(cellCheck(rightsGrid(&window), 0, 2), Qt::Unchecked);
     // Nothing is written before the window closes.
     QCOMPARE(permissionsOf(main, "00001"), newUserPermissions());
     // Another user and back: the ticks are still there.
     selectUser(&window, "管理员");
     selectUser(&window, "张三");
-    QCOMPARE(rightsGrid(&window)->item(0, 7)->checkState(), Qt::Checked);
+    QCOMPARE(cellCheck(rightsGrid(&window), 0, 7), Qt::Checked);
     button(&window, "TC")->click();
     QVERIFY(!window.isVisible());
     QCOMPARE(permissionsOf(main, "00001").left(2), QString("8G"));
@@ -174,21 +179,21 @@ void TestUserRightsWindow::administratorBoxesAreReadOnly()
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     selectUser(&window, "管理员");
-    QTableWidget* rights = rightsGrid(&window);
-    QCOMPARE(rights->item(0, 2)->checkState(), Qt::Checked);
-    QVERIFY(!(rights->item(0, 2)->flags() & Qt::ItemIsUserCheckable));
+    QTableView* rights = rightsGrid(&window);
+    QCOMPARE(cellCheck(rights, 0, 2), Qt::Checked);
+    QVERIFY(!(cellFlags(rights, 0, 2) & Qt::ItemIsUserCheckable));
     toggle(&window, 0, 2);
-    QCOMPARE(rights->item(0, 2)->checkState(), Qt::Checked);
+    QCOMPARE(cellCheck(rights, 0, 2), Qt::Checked);
     // Even a programmatic change is put back.
-    rights->item(0, 3)->setCheckState(Qt::Unchecked);
-    QCOMPARE(rights->item(0, 3)->checkState(), Qt::Checked);
+    setCellCheck(rights, 0, 3, Qt::Unchecked);
+    QCOMPARE(cellCheck(rights, 0, 3), Qt::Checked);
     QVERIFY(!window.editor().hasPendingRights());
 
     ModalDriver driver;
     driver.confirmTip();
     button(&window, "SC")->click();
     QCOMPARE(driver.tipTexts(), QStringList{"管理员不能删除"});
-    QCOMPARE(userGrid(&window)->rowCount(), 1);
+    QCOMPARE(rowCount(userGrid(&window)), 1);
     window.close();
 }
 
@@ -211,7 +216,7 @@ void TestUserRightsWindow::deleteAsksAndKeepsPendingRights()
     selectUser(&window, "王'五");
     driver.cancelTip();
     button(&window, "SC")->click();
-    QCOMPARE(userGrid(&window)->rowCount(), 3);
+    QCOMPARE(rowCount(userGrid(&window)), 3);
     driver.confirmTip();
     window.activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), &window);
@@ -219,12 +224,12 @@ void TestUserRightsWindow::deleteAsksAndKeepsPendingRights()
     QTest::keyClick(userGrid(&window), Qt::Key_Delete);
     QCOMPARE(driver.tipTexts(), (QStringList{"是否要删除【王'五】这个用户", "是否要删除【王'五】这个用户"}));
     QCOMPARE(driver.tipKinds(), (QStringList{"Question", "Question"}));
-    QCOMPARE(userGrid(&window)->rowCount(), 2);
+    QCOMPARE(rowCount(userGrid(&window)), 2);
     QVERIFY(!LoginUserStore(main).exists("00002"));
     QCOMPARE(logRows(main, "删除"), 1);
 
     selectUser(&window, "张三");
-    QCOMPARE(rightsGrid(&window)->item(1, 2)->checkState(), Qt::Checked);
+    QCOMPARE(cellCheck(rightsGrid(&window), 1, 2), Qt::Checked);
     window.close();
     QVERIFY(rightGranted(permissionsOf(main, "00001"), 200, 2, 1));
 }
@@ -253,9 +258,9 @@ void TestUserRightsWindow::passwordChangeKeepsPendingRights()
     });
     button(&window, "XGMM")->click();
     QVERIFY(driver.allAnswered());
-    QCOMPARE(userGrid(&window)->item(1, 2)->text(), QString("******"));
+    QCOMPARE(cellText(userGrid(&window), 1, 2), QString("******"));
     QCOMPARE(window.selectedUser(), 1);
-    QCOMPARE(rightsGrid(&window)->item(1, 6)->checkState(), Qt::Checked);
+    QCOMPARE(cellCheck(rightsGrid(&window), 1, 6), Qt::Checked);
     const QString stored =
         main.scalar("SELECT PassWord FROM LoginUser WHERE ZYFLCode=?", {"00001"}).toString();
     QVERIFY(PasswordHash::verify(stored, "新'密码"));
@@ -322,14 +327,14 @@ void TestUserRightsWindow::addLoginUserFromPicker()
     UserRightsWindow window(*context, nullptr);
     window.show();
     window.addLoginUser("ZY", "00005");
-    QCOMPARE(userGrid(&window)->rowCount(), 2);
-    QCOMPARE(userGrid(&window)->item(1, 1)->text(), QString("赵六"));
+    QCOMPARE(rowCount(userGrid(&window)), 2);
+    QCOMPARE(cellText(userGrid(&window), 1, 1), QString("赵六"));
     QCOMPARE(window.selectedUser(), 1);
     ModalDriver driver;
     driver.confirmTip();
     window.addLoginUser("ZY", "00005");
     QCOMPARE(driver.tipTexts(), QStringList{"该用户已经存在"});
-    QCOMPARE(userGrid(&window)->rowCount(), 2);
+    QCOMPARE(rowCount(userGrid(&window)), 2);
     window.close();
 }
 
@@ -358,9 +363,9 @@ void TestUserRightsWindow::addThroughTheStaffPicker()
                  .scalar("SELECT COUNT(*) FROM LoginUser WHERE ZYFLCode=?", {"00000001"})
                  .toInt(),
              1);
-    QTableWidget* users = userGrid(&window);
-    QCOMPARE(users->item(users->rowCount() - 1, 1)->text(), QString("王五"));
-    QCOMPARE(users->item(users->rowCount() - 1, 3)->text(), QString("普通"));
+    QTableView* users = userGrid(&window);
+    QCOMPARE(cellText(users, rowCount(users) - 1, 1), QString("王五"));
+    QCOMPARE(cellText(users, rowCount(users) - 1, 3), QString("普通"));
 }
 
 QTEST_MAIN(TestUserRightsWindow)

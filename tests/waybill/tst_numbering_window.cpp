@@ -5,13 +5,14 @@
 #include "db/data_module.h"
 #include "db/database.h"
 #include "db/sql_values.h"
+#include "grid_cells.h"
 #include "modal_driver.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
 #include "waybill/ui/numbering_window.h"
 
 #include <QComboBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 #include <memory>
 
@@ -33,7 +34,7 @@ private slots:
 
 private:
     const Database& main() const { return m_context->data()->main(); }
-    static QTableWidget* grid(QWidget* window) { return window->findChild<QTableWidget*>("StringGrid1"); }
+    static QTableView* grid(QWidget* window) { return window->findChild<QTableView*>("StringGrid1"); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppContext> m_context;
@@ -65,26 +66,28 @@ void TestNumberingWindow::rowsByNameWithZeroShownEmpty()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.objectName(), QString("Fdjbhpz"));
-    QTableWidget* g = grid(&window);
+    QTableView* g = grid(&window);
     QStringList headers;
-    for (int c = 0; c < g->columnCount(); ++c)
-        headers << g->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        headers << headerText(g, c);
     QCOMPARE(headers,
              QStringList({"行号", "报表名称", "自动编号", "前缀", "当前编号", "效验", "后缀", "递增值"}));
-    QCOMPARE(g->rowCount(), 3);
-    QCOMPARE(g->item(0, 1)->text(), QString("A"));
-    QCOMPARE(g->item(1, 1)->text(), QString("B"));
-    QCOMPARE(g->item(2, 1)->text(), QString("C"));
-    QCOMPARE(g->item(0, 2)->checkState(), Qt::Checked);
-    QCOMPARE(g->item(1, 2)->checkState(), Qt::Unchecked);
-    QCOMPARE(g->item(1, 4)->text(), QString()); // "0" shows empty
-    QCOMPARE(g->item(2, 7)->text(), QString()); // increment 0 shows empty
-    QCOMPARE(g->item(0, 7)->text(), QString("2"));
-    QCOMPARE(g->currentRow(), 0);
-    QVERIFY(!(g->item(0, 1)->flags() & Qt::ItemIsEditable));
+    QCOMPARE(rowCount(g), 3);
+    QCOMPARE(cellText(g, 0, 1), QString("A"));
+    QCOMPARE(cellText(g, 1, 1), QString("B"));
+    QCOMPARE(cellText(g, 2, 1), QString("C"));
+    QCOMPARE(cellCheck(g, 0, 2), Qt::Checked);
+    QCOMPARE(cellCheck(g, 1, 2), Qt::Unchecked);
+    QCOMPARE(cellText(g, 1, 4), QString()); // "0" shows empty
+    QCOMPARE(cellText(g, 2, 7), QString()); // increment 0 shows empty
+    QCOMPARE(cellText(g, 0, 7), QString("2"));
+    QCOMPARE(g->currentIndex().row(), 0);
+    QVERIFY(!(cellFlags(g, 0, 1) & Qt::ItemIsEditable));
+    QVERIFY(!setCellText(g, 0, 1, "X"));
+    QCOMPARE(cellText(g, 0, 1), QString("A"));
     // The check rule is chosen from a list.
-    g->setCurrentCell(0, 5);
-    g->editItem(g->item(0, 5));
+    setCurrentCell(g, 0, 5);
+    g->edit(cellIndex(g, 0, 5));
     auto* box = g->findChild<QComboBox*>("ChoiceEditor");
     QVERIFY(box);
     QCOMPARE(box->count(), 3);
@@ -92,7 +95,7 @@ void TestNumberingWindow::rowsByNameWithZeroShownEmpty()
     QCOMPARE(box->itemText(1), QString("EMS"));
     QCOMPARE(box->itemText(2), QString("顺丰"));
     box->setCurrentIndex(2);
-    g->setCurrentCell(1, 1); // leaving the cell commits it
+    setCurrentCell(g, 1, 1); // leaving the cell commits it
     QCOMPARE(window.editedRows().at(0).checkRule, QString("顺丰"));
     window.reject();
 }
@@ -103,9 +106,9 @@ void TestNumberingWindow::notANumberIsRefusedAtItsRow()
     ModalDriver driver;
     int selected = -1;
     driver.answer("QD", [&](QWidget* w) {
-        grid(w)->item(0, 4)->setText("00123");
-        grid(w)->item(2, 4)->setText("12A");
-        driver.confirmTip().answer("TC", [&](QWidget* open) { selected = grid(open)->currentRow(); });
+        QVERIFY(setCellText(grid(w), 0, 4, "00123"));
+        QVERIFY(setCellText(grid(w), 2, 4, "12A"));
+        driver.confirmTip().answer("TC", [&](QWidget* open) { selected = grid(open)->currentIndex().row(); });
     });
     window.exec();
     QVERIFY(driver.allAnswered());
@@ -120,14 +123,14 @@ void TestNumberingWindow::savesEveryRowAndLogs()
     NumberingWindow window(*m_context, nullptr);
     ModalDriver driver;
     driver.answer("QD", [&](QWidget* w) {
-        QTableWidget* g = grid(w);
-        g->item(0, 2)->setCheckState(Qt::Unchecked);
-        g->item(0, 4)->setText("00123");
-        g->item(1, 2)->setCheckState(Qt::Checked);
-        g->item(1, 3)->setText("SF");
-        g->item(1, 5)->setText("顺丰");
-        g->item(1, 7)->setText("5");
-        g->item(2, 4)->setText("");
+        QTableView* g = grid(w);
+        QVERIFY(setCellCheck(g, 0, 2, Qt::Unchecked));
+        QVERIFY(setCellText(g, 0, 4, "00123"));
+        QVERIFY(setCellCheck(g, 1, 2, Qt::Checked));
+        QVERIFY(setCellText(g, 1, 3, "SF"));
+        QVERIFY(setCellText(g, 1, 5, "顺丰"));
+        QVERIFY(setCellText(g, 1, 7, "5"));
+        QVERIFY(setCellText(g, 2, 4, ""));
         driver.confirmTip();
     });
     QCOMPARE(window.exec(), int(QDialog::Accepted));
@@ -155,8 +158,8 @@ void TestNumberingWindow::failedSaveChangesNoTemplate()
     NumberingWindow window(*m_context, nullptr);
     ModalDriver driver;
     driver.answer("QD", [&](QWidget* w) {
-        grid(w)->item(0, 3)->setText("NEW");
-        grid(w)->item(2, 3)->setText("NEW");
+        QVERIFY(setCellText(grid(w), 0, 3, "NEW"));
+        QVERIFY(setCellText(grid(w), 2, 3, "NEW"));
         // Another desk deletes the last template meanwhile.
         main().exec("DELETE FROM ReportExp WHERE FullName='C'");
         driver.confirmTip();

@@ -5,6 +5,7 @@
 #include "db/data_module.h"
 #include "db/database.h"
 #include "db/sql_values.h"
+#include "grid_cells.h"
 #include "modal_driver.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
@@ -26,7 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -77,7 +78,7 @@ private slots:
 
 private:
     TemplateManagerWindow* openWindow();
-    QTableWidget* grid() const;
+    QTableView* grid() const;
     const Database& main() const { return m_context->data()->main(); }
     int templateCount() const { return main().scalar("SELECT COUNT(*) FROM ReportExp").toInt(); }
     int rowOf(const QString& name) const;
@@ -119,15 +120,15 @@ TemplateManagerWindow* TestTemplateManagerWindow::openWindow()
     return m_window;
 }
 
-QTableWidget* TestTemplateManagerWindow::grid() const
+QTableView* TestTemplateManagerWindow::grid() const
 {
-    return m_window->findChild<QTableWidget*>("StringGrid1");
+    return m_window->findChild<QTableView*>("StringGrid1");
 }
 
 int TestTemplateManagerWindow::rowOf(const QString& name) const
 {
-    for (int r = 0; r < grid()->rowCount(); ++r)
-        if (grid()->item(r, 1) && grid()->item(r, 1)->text() == name)
+    for (int r = 0; r < rowCount(grid()); ++r)
+        if (cellText(grid(), r, 1) == name)
             return r;
     return -1;
 }
@@ -146,21 +147,21 @@ void TestTemplateManagerWindow::listsTemplatesByName()
     QCOMPARE(m_window->objectName(), QString("Fkdmb"));
     QCOMPARE(m_window->windowTitle(), QString("快递模板管理"));
     QStringList headers;
-    for (int c = 0; c < grid()->columnCount(); ++c)
-        headers << grid()->horizontalHeaderItem(c)->text();
+    for (int c = 0; c < grid()->model()->columnCount(); ++c)
+        headers << headerText(grid(), c);
     QCOMPARE(headers, QStringList({"行号", "报表名称 ", "常用模板", "停用模板"}));
     const QStringList expected{"A申通", "B顺丰", kDemoTemplateName};
-    QCOMPARE(grid()->rowCount(), int(expected.size()));
+    QCOMPARE(rowCount(grid()), int(expected.size()));
     for (int r = 0; r < expected.size(); ++r) {
-        QCOMPARE(grid()->item(r, 0)->text(), QString::number(r + 1));
-        QCOMPARE(grid()->item(r, 1)->text(), expected.at(r));
+        QCOMPARE(cellText(grid(), r, 0), QString::number(r + 1));
+        QCOMPARE(cellText(grid(), r, 1), expected.at(r));
     }
-    QCOMPARE(grid()->item(0, 2)->checkState(), Qt::Unchecked);
-    QCOMPARE(grid()->item(0, 3)->checkState(), Qt::Checked);
-    QCOMPARE(grid()->item(1, 2)->checkState(), Qt::Checked);
+    QCOMPARE(cellCheck(grid(), 0, 2), Qt::Unchecked);
+    QCOMPARE(cellCheck(grid(), 0, 3), Qt::Checked);
+    QCOMPARE(cellCheck(grid(), 1, 2), Qt::Checked);
     // Only the check-box columns take a click.
-    QVERIFY(!(grid()->item(0, 1)->flags() & Qt::ItemIsUserCheckable));
-    QVERIFY(grid()->item(0, 3)->flags() & Qt::ItemIsUserCheckable);
+    QVERIFY(!(cellFlags(grid(), 0, 1) & Qt::ItemIsUserCheckable));
+    QVERIFY(cellFlags(grid(), 0, 3) & Qt::ItemIsUserCheckable);
     for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton6", "SpeedButton7",
                              "SpeedButton9", "SpeedButton10", "SpeedButton11", "DY", "TC"})
         QVERIFY2(m_window->findChild<QWidget*>(name), name);
@@ -171,8 +172,11 @@ void TestTemplateManagerWindow::emptyListHasOneRowAndDeleteDoesNothing()
 {
     main().exec("DELETE FROM ReportExp");
     openWindow();
-    QCOMPARE(grid()->rowCount(), 1);
+    QCOMPARE(rowCount(grid()), 1);
     QCOMPARE(m_window->currentCode(), 0);
+    // The empty row has no boxes to tick.
+    QVERIFY(!cellHasCheckBox(grid(), 0, 2));
+    QVERIFY(!setCellCheck(grid(), 0, 3, Qt::Checked));
     ModalDriver driver;
     driver.closeTip();
     QTest::mouseClick(child<QToolButton>(m_window, "SpeedButton3"), Qt::LeftButton);
@@ -206,12 +210,12 @@ void TestTemplateManagerWindow::checkBoxWritesAtOnce()
     main().exec("INSERT INTO ReportExp(FullName,Usually,Stop) VALUES(?,?,?)", {"A", false, false});
     openWindow();
     const int row = rowOf("A");
-    grid()->setCurrentCell(row, column);
+    setCurrentCell(grid(), row, column);
     const QString read = QString("SELECT %1 FROM ReportExp WHERE FullName='A'").arg(dbColumn);
-    grid()->item(row, column)->setCheckState(Qt::Checked);
+    setCellCheck(grid(), row, column, Qt::Checked);
     QVERIFY(readBool(main().scalar(read)));
     QCOMPARE(child<QToolButton>(m_window, button)->text(), tickedCaption);
-    grid()->item(row, column)->setCheckState(Qt::Unchecked);
+    setCellCheck(grid(), row, column, Qt::Unchecked);
     QVERIFY(!readBool(main().scalar(read)));
     QVERIFY(child<QToolButton>(m_window, button)->text().startsWith("设为"));
 }
@@ -223,22 +227,22 @@ void TestTemplateManagerWindow::toolButtonsFollowTheRow()
     openWindow();
     auto* usually = child<QToolButton>(m_window, "SpeedButton4");
     auto* stop = child<QToolButton>(m_window, "SpeedButton5");
-    grid()->setCurrentCell(rowOf("A"), 1);
+    setCurrentCell(grid(), rowOf("A"), 1);
     QCOMPARE(usually->text(), QString("取消常用"));
     QCOMPARE(stop->text(), QString("取消停用"));
-    grid()->setCurrentCell(rowOf("B"), 1);
+    setCurrentCell(grid(), rowOf("B"), 1);
     QCOMPARE(usually->text(), QString("设为常用"));
     QCOMPARE(stop->text(), QString("设为停用"));
 
     QTest::mouseClick(usually, Qt::LeftButton);
     QVERIFY(readBool(main().scalar("SELECT Usually FROM ReportExp WHERE FullName='B'")));
-    QCOMPARE(grid()->item(rowOf("B"), 2)->checkState(), Qt::Checked);
+    QCOMPARE(cellCheck(grid(), rowOf("B"), 2), Qt::Checked);
     QCOMPARE(usually->text(), QString("取消常用"));
     QTest::mouseClick(stop, Qt::LeftButton);
     QVERIFY(readBool(main().scalar("SELECT Stop FROM ReportExp WHERE FullName='B'")));
     QCOMPARE(stop->text(), QString("取消停用"));
 
-    grid()->setCurrentCell(rowOf("A"), 1);
+    setCurrentCell(grid(), rowOf("A"), 1);
     QTest::mouseClick(usually, Qt::LeftButton);
     QVERIFY(!readBool(main().scalar("SELECT Usually FROM ReportExp WHERE FullName='A'")));
     QCOMPARE(usually->text(), QString("设为常用"));
@@ -260,7 +264,7 @@ void TestTemplateManagerWindow::deleteAsksAndLogs()
     const int code = main().scalar("SELECT Code FROM ReportExp WHERE FullName='A'").toInt();
     main().exec("INSERT INTO ExpressList(FLCode,PaLi,ReportName) VALUES(?,?,?)", {1, 1, "A"});
     openWindow();
-    grid()->setCurrentCell(rowOf("A"), 1);
+    setCurrentCell(grid(), rowOf("A"), 1);
     const int before = templateCount();
     ModalDriver driver;
     if (confirm)
@@ -273,7 +277,7 @@ void TestTemplateManagerWindow::deleteAsksAndLogs()
     QCOMPARE(driver.tipKinds(), QStringList{"Question"});
     QCOMPARE(templateCount(), confirm ? before - 1 : before);
     QCOMPARE(rowOf("A") < 0, confirm);
-    QCOMPARE(grid()->rowCount(), confirm ? before - 1 : before);
+    QCOMPARE(rowCount(grid()), confirm ? before - 1 : before);
     // The waybills made on it stay.
     QCOMPARE(main().scalar("SELECT COUNT(*) FROM ExpressList WHERE ReportName='A'").toInt(), 1);
     QSqlQuery log = main().query("SELECT HeadName,BillName,Val1,Val2,Val3,Val4,Val5,CZFLCode FROM CaZuLog");
@@ -367,7 +371,7 @@ void TestTemplateManagerWindow::dialogRefusals()
 void TestTemplateManagerWindow::editKeepsOwnNameAndStoredImage()
 {
     openWindow();
-    grid()->setCurrentCell(rowOf(kDemoTemplateName), 1);
+    setCurrentCell(grid(), rowOf(kDemoTemplateName), 1);
     const int code = m_window->currentCode();
     const QByteArray image =
         main().scalar("SELECT PicImage FROM ReportExp WHERE Code=?", {code}).toByteArray();
@@ -395,7 +399,7 @@ void TestTemplateManagerWindow::editKeepsOwnNameAndStoredImage()
     const QString picture = writePicture("new.jpg", Qt::blue);
     driver.answer("QD",
                   [&](QWidget* dialog) { static_cast<TemplateDialog*>(dialog)->setImagePath(picture); });
-    const QPoint at = grid()->visualItemRect(grid()->item(rowOf(kDemoTemplateName), 1)).center();
+    const QPoint at = grid()->visualRect(cellIndex(grid(), rowOf(kDemoTemplateName), 1)).center();
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(driver.allAnswered());
@@ -463,7 +467,7 @@ void TestTemplateManagerWindow::columnMenuAndWidthsUseTheLayoutKey()
 void TestTemplateManagerWindow::exportThenImportUnderANewName()
 {
     openWindow();
-    grid()->setCurrentCell(rowOf(kDemoTemplateName), 1);
+    setCurrentCell(grid(), rowOf(kDemoTemplateName), 1);
     const QString file = m_dir->filePath("demo.parvel-template.json");
     QStringList asked;
     m_window->setFileChooser([&](const QString& dialogName, const QString&) {
@@ -501,7 +505,7 @@ void TestTemplateManagerWindow::exportThenImportUnderANewName()
 void TestTemplateManagerWindow::importCancelledAtTheNameQuestionAddsNothing()
 {
     openWindow();
-    grid()->setCurrentCell(rowOf(kDemoTemplateName), 1);
+    setCurrentCell(grid(), rowOf(kDemoTemplateName), 1);
     const QString file = m_dir->filePath("demo.parvel-template.json");
     QString chosen = file;
     m_window->setFileChooser([&](const QString&, const QString&) { return chosen; });

@@ -1,6 +1,8 @@
 #include "admin/ui/user_rights_window.h"
 
 #include "addressbook/ui/contact_picker.h"
+#include "admin/ui/login_user_model.h"
+#include "admin/ui/rights_grid_model.h"
 #include "common/screen_metrics.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
@@ -19,7 +21,7 @@
 #include <QHeaderView>
 #include <QShortcut>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QtDebug>
 #include <exception>
@@ -28,30 +30,21 @@ namespace parvel {
 namespace {
 
 const QString kLayoutKey = QStringLiteral("用户权限");
-const QString kPasswordMask = QStringLiteral("******");
-constexpr int kFirstRightColumn = 2;
-constexpr int kRightColumns = 8;
+constexpr int kFirstRightColumn = RightsGridModel::kFirstRightColumn;
+constexpr int kRightColumns = RightsGridModel::kRightColumns;
 constexpr int kNameColumnSlot = 41;
 const QVector<int> kUserDesignWidths{34, 110, 70, 50};
 constexpr int kRightsNameDesignWidth = 110;
 
-QTableWidget* grid(QWidget* parent, const QString& name, const QStringList& headers)
+QTableView* grid(QWidget* parent, const QString& name, QAbstractItemModel* model)
 {
-    auto* result = new QTableWidget(0, int(headers.size()), parent);
+    auto* result = new QTableView(parent);
     result->setObjectName(name);
-    result->setHorizontalHeaderLabels(headers);
+    model->setParent(result);
+    result->setModel(model);
     setUpListGrid(result);
     result->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     return result;
-}
-
-QTableWidgetItem* textItem(const QString& text, bool centred = false)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (centred)
-        item->setTextAlignment(Qt::AlignCenter);
-    return item;
 }
 
 int clampedToFrame(const QWidget* frame, int width, int height, int* clampedHeight)
@@ -97,15 +90,12 @@ UserRightsWindow::~UserRightsWindow() = default;
 
 void UserRightsWindow::buildGrids()
 {
-    m_users = grid(
-        this, QStringLiteral("XM_Grid"),
-        {QStringLiteral("行号"), QStringLiteral("职员名称"), QStringLiteral("密码"), QStringLiteral("级别")});
+    m_userModel = new LoginUserModel(m_editor, this);
+    m_users = grid(this, QStringLiteral("XM_Grid"), m_userModel);
     for (int i = 0; i < kUserDesignWidths.size(); ++i)
         m_users->setColumnWidth(i, kUserDesignWidths.at(i));
-    connect(m_users, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (row != previous)
-            refreshRights();
-    });
+    connect(m_users->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &UserRightsWindow::refreshRights);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("RightsTabs"));
@@ -116,17 +106,16 @@ void UserRightsWindow::buildGrids()
         layout->setContentsMargins(2, 2, 2, 2);
         m_tabs->addTab(page, rightsCatalogue().at(i).caption);
     }
-    QStringList headers{QStringLiteral("行号"), QStringLiteral("单据名称")};
-    for (int i = 0; i < kRightColumns; ++i)
-        headers << QString();
-    m_rights = grid(m_tabs->widget(0), QStringLiteral("StringGrid1"), headers);
+    m_rightsModel = new RightsGridModel(m_editor, this);
+    m_rights = grid(m_tabs->widget(0), QStringLiteral("StringGrid1"), m_rightsModel);
     m_rights->setColumnWidth(0, 34);
     m_rights->setColumnWidth(1, kRightsNameDesignWidth);
     for (int i = 0; i < kRightColumns; ++i)
         m_rights->setColumnWidth(kFirstRightColumn + i, 40);
     connect(m_tabs, &QTabWidget::currentChanged, this, &UserRightsWindow::showBlock);
-    connect(m_rights, &QTableWidget::itemChanged, this, &UserRightsWindow::rightChanged);
-    connect(m_rights, &QTableWidget::currentCellChanged, this, [this] { updateRightHeaders(); });
+    // The right columns' headers name the rights of the current row.
+    connect(m_rights->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { m_rightsModel->setCaptionRow(current.row()); });
 }
 
 void UserRightsWindow::showEvent(QShowEvent* event)
@@ -191,31 +180,20 @@ void UserRightsWindow::resizeEvent(QResizeEvent* event)
 
 int UserRightsWindow::selectedUser() const
 {
-    return m_users->currentRow();
+    return m_users->currentIndex().row();
 }
 
 void UserRightsWindow::selectUser(int index)
 {
-    if (index >= 0 && index < m_users->rowCount())
-        m_users->setCurrentCell(index, 1);
+    if (index >= 0 && index < m_userModel->rowCount())
+        m_users->setCurrentIndex(m_userModel->index(index, 1));
 }
 
 void UserRightsWindow::fillUsers(int select)
 {
-    m_filling = true;
-    m_users->setRowCount(0);
-    m_users->setRowCount(m_editor.count());
-    for (int i = 0; i < m_editor.count(); ++i) {
-        const LoginUserRecord& user = m_editor.user(i);
-        m_users->setItem(i, 0, textItem(QString::number(i + 1), true));
-        m_users->setItem(i, 1, textItem(user.name));
-        // Only hashes are stored: the length of a password is not known, only whether it has one.
-        m_users->setItem(i, 2, textItem(user.hasPassword() ? kPasswordMask : QString()));
-        m_users->setItem(i, 3, textItem(user.level(), true));
-    }
-    m_filling = false;
+    m_userModel->reload();
     if (m_editor.count() > 0)
-        m_users->setCurrentCell(qBound(0, select, m_editor.count() - 1), 1);
+        selectUser(qBound(0, select, m_editor.count() - 1));
     refreshRights();
 }
 
@@ -236,15 +214,7 @@ void UserRightsWindow::showBlock(int tab)
         page->layout()->addWidget(m_rights);
         m_rights->show();
     }
-    const RightsBlock& block = rightsCatalogue().at(tab);
-    m_filling = true;
-    m_rights->setRowCount(0);
-    m_rights->setRowCount(int(block.rows.size()));
-    for (int r = 0; r < block.rows.size(); ++r) {
-        m_rights->setItem(r, 0, textItem(QString::number(r + 1), true));
-        m_rights->setItem(r, 1, textItem(block.rows.at(r).name));
-    }
-    m_filling = false;
+    m_rights->setCurrentIndex(QModelIndex());
     refreshRights();
 }
 
@@ -253,62 +223,12 @@ void UserRightsWindow::refreshRights()
     const int tab = m_tabs->currentIndex();
     if (tab < 0 || tab >= rightsCatalogue().size())
         return;
-    const RightsBlock& block = rightsCatalogue().at(tab);
-    const int user = selectedUser();
-    const bool editable = user >= 0 && !m_editor.isProtected(user);
-    m_filling = true;
-    for (int r = 0; r < m_rights->rowCount() && r < block.rows.size(); ++r) {
-        const RightsRow& row = block.rows.at(r);
-        for (int c = 0; c < kRightColumns; ++c) {
-            auto* item = new QTableWidgetItem;
-            const int n = c + 1;
-            if (n <= row.rights.size() && user >= 0) {
-                item->setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
-                                        : Qt::ItemIsSelectable);
-                item->setCheckState(m_editor.rightChecked(user, block.tag, row.row, n) ? Qt::Checked
-                                                                                       : Qt::Unchecked);
-            } else {
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            }
-            m_rights->setItem(r, kFirstRightColumn + c, item);
-        }
-    }
-    m_filling = false;
-    if (m_rights->rowCount() > 0 &&
-        (m_rights->currentRow() < 0 || m_rights->currentRow() >= m_rights->rowCount()))
-        m_rights->setCurrentCell(0, 1);
-    updateRightHeaders();
-}
-
-void UserRightsWindow::updateRightHeaders()
-{
-    const int tab = m_tabs->currentIndex();
-    const int current = m_rights->currentRow();
-    QStringList names;
-    if (tab >= 0 && tab < rightsCatalogue().size() && current >= 0 &&
-        current < rightsCatalogue().at(tab).rows.size())
-        names = rightsCatalogue().at(tab).rows.at(current).rights;
-    for (int c = 0; c < kRightColumns; ++c)
-        m_rights->setHorizontalHeaderItem(kFirstRightColumn + c, new QTableWidgetItem(names.value(c)));
-}
-
-void UserRightsWindow::rightChanged(QTableWidgetItem* item)
-{
-    if (m_filling || !item || item->column() < kFirstRightColumn)
-        return;
-    const int tab = m_tabs->currentIndex();
-    const RightsBlock& block = rightsCatalogue().at(tab);
-    if (item->row() >= block.rows.size())
-        return;
-    const RightsRow& row = block.rows.at(item->row());
-    const int n = item->column() - 1;
-    const bool granted = item->checkState() == Qt::Checked;
-    if (!m_editor.setRight(selectedUser(), block.tag, row.row, n, granted)) {
-        m_filling = true;
-        item->setCheckState(m_editor.rightChecked(selectedUser(), block.tag, row.row, n) ? Qt::Checked
-                                                                                         : Qt::Unchecked);
-        m_filling = false;
-    }
+    // A new user keeps the current cell; a new block (emptied by showBlock) starts at its first row.
+    const QModelIndex keep = m_rights->currentIndex();
+    m_rightsModel->show(tab, selectedUser());
+    const bool kept = keep.isValid() && keep.row() < m_rightsModel->rowCount();
+    m_rights->setCurrentIndex(m_rightsModel->index(kept ? keep.row() : 0, kept ? keep.column() : 1));
+    m_rightsModel->setCaptionRow(m_rights->currentIndex().row());
 }
 
 void UserRightsWindow::addLoginUser(const QString& kind, const QString& code)

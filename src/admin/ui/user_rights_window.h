@@ -6,14 +6,15 @@
 #include <QPointer>
 
 class QTabWidget;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 
 namespace parvel {
 
 class AppContext;
 class ButtonPanel;
 class HoverButton;
+class LoginUserModel;
+class RightsGridModel;
 class WindowTitleLabel;
 
 // "用户权限": the login users with their level, and per user the rights of every catalogue row
@@ -51,8 +52,6 @@ private:
     void fillUsers(int select);
     void showBlock(int tab);
     void refreshRights();
-    void updateRightHeaders();
-    void rightChanged(QTableWidgetItem* item);
     void deleteUser();
     void changePassword();
     int currentTag() const;
@@ -62,12 +61,13 @@ private:
     QPointer<QWidget> m_frame;
     bool m_shown = false;
     bool m_closed = false;
-    bool m_filling = false;
 
     WindowTitleLabel* m_title = nullptr;
-    QTableWidget* m_users = nullptr;
+    QTableView* m_users = nullptr;
+    LoginUserModel* m_userModel = nullptr;
     QTabWidget* m_tabs = nullptr;
-    QTableWidget* m_rights = nullptr;
+    QTableView* m_rights = nullptr;
+    RightsGridModel* m_rightsModel = nullptr;
     ButtonPanel* m_panel = nullptr;
     HoverButton* m_add = nullptr;
     HoverButton* m_delete = nullptr;

@@ -1,7 +1,6 @@
 #include "waybill/ui/numbering_window.h"
 
 #include "common/screen_metrics.h"
-#include "common/text_helpers.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
@@ -15,50 +14,23 @@
 #include "shell/ui/tip_window.h"
 #include "shell/ui/window_title_label.h"
 #include "waybill/ui/choice_delegate.h"
+#include "waybill/ui/numbering_model.h"
 
 #include <QHeaderView>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtDebug>
 #include <exception>
 
 namespace parvel {
 namespace {
 
-enum Column { Number, Name, AutoNo, Prefix, Current, CheckRule, Suffix, Increment, ColumnCount };
-constexpr int kCodeRole = Qt::UserRole + 1;
+enum Column {
+    Prefix = NumberingModel::Prefix,
+    Current = NumberingModel::Current,
+    CheckRule = NumberingModel::CheckRule,
+};
 const QVector<int> kDesignWidths{40, 150, 70, 80, 140, 70, 80, 70};
-
-QTableWidgetItem* readOnlyCell(const QString& text, bool centred)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (centred)
-        item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
-QTableWidgetItem* editCell(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-    return item;
-}
-
-QTableWidgetItem* checkCell(bool on)
-{
-    auto* item = new QTableWidgetItem();
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
-QString cellText(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
 
 } // namespace
 
@@ -89,12 +61,10 @@ NumberingWindow::~NumberingWindow() = default;
 
 void NumberingWindow::buildGrid()
 {
-    m_grid = new QTableWidget(0, ColumnCount, this);
+    m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("报表名称"),
-                                       QStringLiteral("自动编号"), QStringLiteral("前缀"),
-                                       QStringLiteral("当前编号"), QStringLiteral("效验"),
-                                       QStringLiteral("后缀"), QStringLiteral("递增值")});
+    m_model = new NumberingModel(m_grid);
+    m_grid->setModel(m_model);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(22);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -107,7 +77,7 @@ void NumberingWindow::buildGrid()
     m_grid->setItemDelegateForColumn(CheckRule,
                                      new ChoiceDelegate(NumberingSettings::checkRuleChoices(), m_grid));
     // The cell being edited shows black text on white, not the selection colours.
-    m_grid->setStyleSheet(QStringLiteral("QTableWidget QLineEdit { color: black; background: white; }"));
+    m_grid->setStyleSheet(QStringLiteral("QTableView QLineEdit { color: black; background: white; }"));
     for (int i = 0; i < kDesignWidths.size(); ++i)
         m_grid->setColumnWidth(i, kDesignWidths.at(i));
 }
@@ -169,41 +139,14 @@ void NumberingWindow::done(int result)
 
 void NumberingWindow::fillRows()
 {
-    m_grid->setRowCount(0);
-    m_grid->setRowCount(int(m_loaded.size()));
-    for (int i = 0; i < m_loaded.size(); ++i) {
-        const NumberingSettingsRow& row = m_loaded.at(i);
-        auto* number = readOnlyCell(QString::number(i + 1), true);
-        number->setData(kCodeRole, row.code);
-        m_grid->setItem(i, Number, number);
-        m_grid->setItem(i, Name, readOnlyCell(row.templateName, false));
-        m_grid->setItem(i, AutoNo, checkCell(row.autoNumber));
-        m_grid->setItem(i, Prefix, editCell(row.prefix));
-        m_grid->setItem(i, Current, editCell(zeroToEmpty(row.currentNumber)));
-        m_grid->setItem(i, CheckRule, editCell(row.checkRule));
-        m_grid->setItem(i, Suffix, editCell(row.suffix));
-        m_grid->setItem(i, Increment, editCell(zeroToEmpty(row.increment)));
-    }
+    m_model->setRows(m_loaded);
     if (!m_loaded.isEmpty())
-        m_grid->setCurrentCell(0, Prefix);
+        m_grid->setCurrentIndex(m_model->index(0, Prefix));
 }
 
 QList<NumberingSettingsRow> NumberingWindow::editedRows() const
 {
-    QList<NumberingSettingsRow> rows;
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
-        NumberingSettingsRow row;
-        row.code = m_grid->item(r, Number)->data(kCodeRole).toInt();
-        row.templateName = cellText(m_grid, r, Name);
-        row.autoNumber = m_grid->item(r, AutoNo)->checkState() == Qt::Checked;
-        row.prefix = cellText(m_grid, r, Prefix);
-        row.currentNumber = cellText(m_grid, r, Current);
-        row.checkRule = cellText(m_grid, r, CheckRule);
-        row.suffix = cellText(m_grid, r, Suffix);
-        row.increment = cellText(m_grid, r, Increment);
-        rows << row;
-    }
-    return rows;
+    return m_model->rows();
 }
 
 void NumberingWindow::confirm()
@@ -217,7 +160,7 @@ void NumberingWindow::confirm()
         NumberingSettings(m_context.data()->main()).save(editedRows(), m_context.currentUserCode());
     showTip(TipKind::Asterisk, result.message);
     if (result.status == NumberingSaveResult::Status::Refused) {
-        m_grid->setCurrentCell(result.row, Current);
+        m_grid->setCurrentIndex(m_model->index(result.row, Current));
         return;
     }
     if (result.status == NumberingSaveResult::Status::Done)

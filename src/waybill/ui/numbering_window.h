@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class QTableWidget;
+class QTableView;
 
 namespace parvel {
 
@@ -12,6 +12,7 @@ class AppContext;
 class ButtonPanel;
 class ColumnHeaderMenu;
 class HoverButton;
+class NumberingModel;
 class WindowTitleLabel;
 
 // "单据编号配置": the numbering settings of every template in one grid, saved all at once.
@@ -47,7 +48,8 @@ private:
     bool m_shown = false;
     QList<NumberingSettingsRow> m_loaded;
     WindowTitleLabel* m_title = nullptr;
-    QTableWidget* m_grid = nullptr;
+    QTableView* m_grid = nullptr;
+    NumberingModel* m_model = nullptr;
     ColumnHeaderMenu* m_columnMenu = nullptr;
     ButtonPanel* m_panel = nullptr;
     HoverButton* m_confirm = nullptr;

@@ -20,15 +20,15 @@
 #include "waybill/template_transfer.h"
 #include "waybill/ui/offset_dialog.h"
 #include "waybill/ui/template_dialog.h"
+#include "waybill/ui/template_list_model.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QProgressBar>
 #include <QRegularExpression>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QtDebug>
 #include <exception>
@@ -36,30 +36,11 @@
 namespace parvel {
 namespace {
 
-constexpr int kUsuallyColumn = 2;
-constexpr int kStopColumn = 3;
-constexpr int kCodeRole = Qt::UserRole + 1;
+constexpr int kUsuallyColumn = TemplateListModel::Usually;
+constexpr int kStopColumn = TemplateListModel::Stop;
 const QVector<int> kDesignWidths{40, 260, 80, 80};
 const QString kTemplateFileFilter =
     QStringLiteral("快递模板文件 (*.%1);;所有文件 (*)").arg(TemplateFile::kFileSuffix);
-
-QTableWidgetItem* cell(const QString& text, bool centred = false)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (centred)
-        item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
-QTableWidgetItem* checkCell(bool on)
-{
-    auto* item = new QTableWidgetItem();
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
 
 } // namespace
 
@@ -135,18 +116,19 @@ QToolButton* TemplateManagerWindow::toolButton(const QString& name, const QStrin
 
 void TemplateManagerWindow::buildGrid()
 {
-    m_grid = new QTableWidget(0, 4, this);
+    m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("行号"), QStringLiteral("报表名称 "),
-                                       QStringLiteral("常用模板"), QStringLiteral("停用模板")});
+    m_model = new TemplateListModel(m_grid);
+    m_grid->setModel(m_model);
     setUpListGrid(m_grid, {kUsuallyColumn, kStopColumn});
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     for (int i = 0; i < kDesignWidths.size(); ++i)
         m_grid->setColumnWidth(i, kDesignWidths.at(i));
-    connect(m_grid, &QTableWidget::currentCellChanged, this, &TemplateManagerWindow::gridClick);
-    connect(m_grid, &QTableWidget::itemChanged, this, &TemplateManagerWindow::checkChanged);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
-        if (column != kUsuallyColumn && column != kStopColumn)
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TemplateManagerWindow::gridClick);
+    connect(m_model, &TemplateListModel::markToggled, this, &TemplateManagerWindow::writeMark);
+    connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.column() != kUsuallyColumn && index.column() != kStopColumn)
             editTemplate();
     });
 }
@@ -203,95 +185,63 @@ void TemplateManagerWindow::resizeEvent(QResizeEvent* event)
 void TemplateManagerWindow::refreshTemplateList(int selectCode)
 {
     const int keep = selectCode > 0 ? selectCode : currentCode();
-    const int keepRow = qMax(0, m_grid->currentRow());
+    const int keepRow = qMax(0, m_grid->currentIndex().row());
     QList<TemplateListRow> rows;
     try {
         rows = TemplateStore(context().data()->main()).listTemplates();
     } catch (const std::exception& e) {
         qWarning().noquote() << "template list not read:" << e.what();
     }
-    QProgressBar* progress = frame() ? frame()->progressBar() : nullptr;
-    if (progress)
-        progress->setMaximum(qMax(1, int(rows.size())));
-    m_filling = true;
-    m_grid->setRowCount(0);
-    // An empty list still shows one empty row.
-    m_grid->setRowCount(qMax(1, int(rows.size())));
-    for (int i = 0; i < rows.size(); ++i) {
-        const TemplateListRow& row = rows.at(i);
-        auto* number = cell(QString::number(i + 1), true);
-        number->setData(kCodeRole, row.code);
-        m_grid->setItem(i, 0, number);
-        m_grid->setItem(i, 1, cell(row.name));
-        m_grid->setItem(i, kUsuallyColumn, checkCell(row.frequentlyUsed));
-        m_grid->setItem(i, kStopColumn, checkCell(row.disabled));
-        if (progress)
-            progress->setValue(i + 1);
-    }
-    if (rows.isEmpty())
-        for (int c = 0; c < m_grid->columnCount(); ++c)
-            m_grid->setItem(0, c, cell(QString()));
-    m_filling = false;
-    if (progress)
-        progress->setValue(0);
+    m_model->setRows(rows);
     if (!selectTemplate(keep))
-        m_grid->setCurrentCell(qMin(keepRow, m_grid->rowCount() - 1), 1);
+        m_grid->setCurrentIndex(m_model->index(qMin(keepRow, m_model->rowCount() - 1), 1));
     gridClick();
 }
 
 bool TemplateManagerWindow::rowHasTemplate(int row) const
 {
-    const QTableWidgetItem* item = row >= 0 ? m_grid->item(row, 0) : nullptr;
-    return item && item->data(kCodeRole).toInt() > 0;
+    return m_model->templateAt(row) != nullptr;
 }
 
 int TemplateManagerWindow::currentCode() const
 {
-    const int row = m_grid->currentRow();
-    return rowHasTemplate(row) ? m_grid->item(row, 0)->data(kCodeRole).toInt() : 0;
+    const TemplateListRow* row = m_model->templateAt(m_grid->currentIndex().row());
+    return row ? row->code : 0;
 }
 
 QString TemplateManagerWindow::currentName() const
 {
-    const int row = m_grid->currentRow();
-    return rowHasTemplate(row) ? m_grid->item(row, 1)->text() : QString();
+    const TemplateListRow* row = m_model->templateAt(m_grid->currentIndex().row());
+    return row ? row->name : QString();
 }
 
 bool TemplateManagerWindow::selectTemplate(int code)
 {
-    if (code <= 0)
+    const int row = code > 0 ? m_model->rowOf(code) : -1;
+    if (row < 0)
         return false;
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        if (rowHasTemplate(r) && m_grid->item(r, 0)->data(kCodeRole).toInt() == code) {
-            m_grid->setCurrentCell(r, qMax(1, m_grid->currentColumn()));
-            return true;
-        }
-    return false;
+    m_grid->setCurrentIndex(m_model->index(row, qMax(1, m_grid->currentIndex().column())));
+    return true;
+}
+
+bool TemplateManagerWindow::currentTicked(int column) const
+{
+    const QModelIndex index = m_model->index(m_grid->currentIndex().row(), column);
+    return rowHasTemplate(index.row()) && index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
 }
 
 void TemplateManagerWindow::gridClick()
 {
-    const int row = m_grid->currentRow();
-    const auto ticked = [this, row](int column) {
-        const QTableWidgetItem* item = rowHasTemplate(row) ? m_grid->item(row, column) : nullptr;
-        return item && item->checkState() == Qt::Checked;
-    };
-    m_usually->setText(ticked(kUsuallyColumn) ? QStringLiteral("取消常用") : QStringLiteral("设为常用"));
-    m_stop->setText(ticked(kStopColumn) ? QStringLiteral("取消停用") : QStringLiteral("设为停用"));
-}
-
-void TemplateManagerWindow::checkChanged(QTableWidgetItem* item)
-{
-    if (m_filling || !item || (item->column() != kUsuallyColumn && item->column() != kStopColumn))
-        return;
-    writeMark(item->row(), item->column(), item->checkState() == Qt::Checked);
+    m_usually->setText(currentTicked(kUsuallyColumn) ? QStringLiteral("取消常用")
+                                                     : QStringLiteral("设为常用"));
+    m_stop->setText(currentTicked(kStopColumn) ? QStringLiteral("取消停用") : QStringLiteral("设为停用"));
 }
 
 void TemplateManagerWindow::writeMark(int row, int column, bool on)
 {
     if (!rowHasTemplate(row))
         return;
-    const int code = m_grid->item(row, 0)->data(kCodeRole).toInt();
+    const int code = m_model->templateAt(row)->code;
     bool written = false;
     try {
         const TemplateStore store(context().data()->main());
@@ -305,28 +255,30 @@ void TemplateManagerWindow::writeMark(int row, int column, bool on)
         refreshTemplateList();
         return;
     }
-    if (m_grid->currentRow() == row)
+    if (m_grid->currentIndex().row() == row)
         gridClick();
 }
 
 void TemplateManagerWindow::toggleFrequentlyUsed()
 {
-    const int row = m_grid->currentRow();
+    const int row = m_grid->currentIndex().row();
     if (!rowHasTemplate(row))
         return;
-    // Setting the box writes the mark through checkChanged().
-    m_grid->item(row, kUsuallyColumn)
-        ->setCheckState(m_usually->text() == QStringLiteral("设为常用") ? Qt::Checked : Qt::Unchecked);
+    // Setting the box writes the mark through writeMark().
+    m_model->setData(m_model->index(row, kUsuallyColumn),
+                     m_usually->text() == QStringLiteral("设为常用") ? Qt::Checked : Qt::Unchecked,
+                     Qt::CheckStateRole);
     gridClick();
 }
 
 void TemplateManagerWindow::toggleDisabled()
 {
-    const int row = m_grid->currentRow();
+    const int row = m_grid->currentIndex().row();
     if (!rowHasTemplate(row))
         return;
-    m_grid->item(row, kStopColumn)
-        ->setCheckState(m_stop->text() == QStringLiteral("设为停用") ? Qt::Checked : Qt::Unchecked);
+    m_model->setData(m_model->index(row, kStopColumn),
+                     m_stop->text() == QStringLiteral("设为停用") ? Qt::Checked : Qt::Unchecked,
+                     Qt::CheckStateRole);
     gridClick();
 }
 
@@ -452,13 +404,13 @@ void TemplateManagerWindow::findTemplate()
     if (!askText(this, QStringLiteral("请输入要查找的模板名称"), QString(), &text) ||
         text.trimmed().isEmpty())
         return;
-    const int rows = m_grid->rowCount();
-    const int start = qMax(0, m_grid->currentRow());
+    const int rows = m_model->rowCount();
+    const int start = qMax(0, m_grid->currentIndex().row());
     // From the row after the current one, round to the current one, so repeating moves on.
     for (int step = 1; step <= rows; ++step) {
         const int r = (start + step) % rows;
-        if (rowHasTemplate(r) && m_grid->item(r, 1)->text().contains(text.trimmed(), Qt::CaseInsensitive)) {
-            m_grid->setCurrentCell(r, 1);
+        if (rowHasTemplate(r) && m_model->templateAt(r)->name.contains(text.trimmed(), Qt::CaseInsensitive)) {
+            m_grid->setCurrentIndex(m_model->index(r, 1));
             return;
         }
     }

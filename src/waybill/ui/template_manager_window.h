@@ -5,8 +5,7 @@
 
 #include <functional>
 
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 class QToolButton;
 class QWidget;
 
@@ -15,6 +14,7 @@ namespace parvel {
 class ButtonPanel;
 class ColumnHeaderMenu;
 class HoverButton;
+class TemplateListModel;
 
 // "快递模板管理": the list of waybill templates with their 常用/停用 marks, new and edit through
 // the template dialog, delete, and transfer of templates to and from template files.
@@ -66,15 +66,14 @@ private:
     QToolButton* toolButton(const QString& name, const QString& caption);
     void buildGrid();
     void gridClick();
-    void checkChanged(QTableWidgetItem* item);
     void writeMark(int row, int column, bool on);
     void openDialog(EditMode mode);
     void openDesigner();
     QString importUnderNewName(const QString& name);
     bool rowHasTemplate(int row) const;
+    bool currentTicked(int column) const;
 
     bool m_shown = false;
-    bool m_filling = false;
     std::function<void(QWidget*)> m_openDesigner;
     FileChooser m_chooseFile;
     QWidget* m_toolBar = nullptr;
@@ -89,7 +88,8 @@ private:
     QToolButton* m_design = nullptr;
     QToolButton* m_find = nullptr;
     QToolButton* m_close = nullptr;
-    QTableWidget* m_grid = nullptr;
+    QTableView* m_grid = nullptr;
+    TemplateListModel* m_model = nullptr;
     ColumnHeaderMenu* m_columnMenu = nullptr;
     ButtonPanel* m_panel = nullptr;
     HoverButton* m_print = nullptr;
