@@ -8,6 +8,16 @@ KeysetPaging::KeysetPaging(QStringList keyColumns) : m_keys(std::move(keyColumns
 
 QString KeysetPaging::after(const QVariantList& cursor) const
 {
+    return beyond(cursor, QLatin1Char('>'));
+}
+
+QString KeysetPaging::before(const QVariantList& key) const
+{
+    return beyond(key, QLatin1Char('<'));
+}
+
+QString KeysetPaging::beyond(const QVariantList& cursor, QChar comparison) const
+{
     if (cursor.isEmpty())
         return {};
     // k1>? OR (k1=? AND k2>?) OR (k1=? AND k2=? AND k3>?) ...
@@ -16,7 +26,7 @@ QString KeysetPaging::after(const QVariantList& cursor) const
         QStringList terms;
         for (int j = 0; j < i; ++j)
             terms << m_keys.at(j) + QStringLiteral("=?");
-        terms << m_keys.at(i) + QStringLiteral(">?");
+        terms << m_keys.at(i) + comparison + QLatin1Char('?');
         alternatives << (terms.size() == 1
                              ? terms.first()
                              : QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
@@ -33,9 +43,28 @@ void KeysetPaging::bindAfter(QVariantList& params, const QVariantList& cursor) c
             params << cursor.value(j);
 }
 
-QString KeysetPaging::orderBy() const
+QString KeysetPaging::orderBy(bool descending) const
 {
-    return QStringLiteral(" ORDER BY ") + m_keys.join(QLatin1Char(','));
+    if (!descending)
+        return QStringLiteral(" ORDER BY ") + m_keys.join(QLatin1Char(','));
+    return QStringLiteral(" ORDER BY ") + m_keys.join(QStringLiteral(" DESC,")) + QStringLiteral(" DESC");
+}
+
+QString KeysetPaging::seek(const PageSeek& seek) const
+{
+    QString sql;
+    if (seek.from == PageSeek::From::After)
+        sql = after(seek.key);
+    else if (seek.from == PageSeek::From::Before)
+        sql = before(seek.key);
+    return sql + orderBy(seek.descending()) + QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+void KeysetPaging::bindSeek(QVariantList& params, const PageSeek& seek) const
+{
+    if (seek.from == PageSeek::From::After || seek.from == PageSeek::From::Before)
+        bindAfter(params, seek.key);
+    params << seek.limit << seek.skip;
 }
 
 int KeysetPaging::countRows(const Database& db, const QString& fromWhere, const QVariantList& params)
