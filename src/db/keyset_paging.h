@@ -32,12 +32,12 @@ public:
     // The key columns, most significant first (for example "PaLi", "FLCode").
     explicit KeysetPaging(QStringList keyColumns);
 
-    // " AND (k1>? OR (k1=? AND k2>?))" for a cursor (the last row's key values), empty for the
-    // first page (an empty cursor). Append it to a WHERE clause.
+    // " AND (k1,k2)>(?,?)" for a cursor (the last row's key values), empty for the first page
+    // (an empty cursor). Append it to a WHERE clause.
     QString after(const QVariantList& cursor) const;
     // The values after() binds, in its order.
     void bindAfter(QVariantList& params, const QVariantList& cursor) const;
-    // " AND (k1<? OR (k1=? AND k2<?))": the rows before a key; bindAfter() binds its values.
+    // " AND (k1,k2)<(?,?)": the rows before a key; bindAfter() binds its values.
     QString before(const QVariantList& key) const;
     // " ORDER BY k1,k2", or " ORDER BY k1 DESC,k2 DESC" to read from the end.
     QString orderBy(bool descending = false) const;

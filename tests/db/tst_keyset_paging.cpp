@@ -29,12 +29,12 @@ void TestKeysetPaging::conditions_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<QVariantList>("bound");
     QTest::newRow("first page") << QStringList{"PaLi", "FLCode"} << QVariantList{} << "" << QVariantList{};
-    QTest::newRow("one key") << QStringList{"Code"} << QVariantList{7} << " AND (Code>?)" << QVariantList{7};
+    QTest::newRow("one key") << QStringList{"Code"} << QVariantList{7} << " AND (Code)>(?)"
+                             << QVariantList{7};
     QTest::newRow("two keys") << QStringList{"PaLi", "FLCode"} << QVariantList{3, "0001"}
-                              << " AND (PaLi>? OR (PaLi=? AND FLCode>?))" << QVariantList{3, 3, "0001"};
+                              << " AND (PaLi,FLCode)>(?,?)" << QVariantList{3, "0001"};
     QTest::newRow("three keys") << QStringList{"A", "B", "C"} << QVariantList{1, 2, 3}
-                                << " AND (A>? OR (A=? AND B>?) OR (A=? AND B=? AND C>?))"
-                                << QVariantList{1, 1, 2, 1, 2, 3};
+                                << " AND (A,B,C)>(?,?,?)" << QVariantList{1, 2, 3};
 }
 
 void TestKeysetPaging::conditions()
