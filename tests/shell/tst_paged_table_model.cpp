@@ -72,6 +72,17 @@ private:
     PageRows<Row> m_rows;
 };
 
+// Shows the model in a grid on the first row and presses Ctrl+End.
+void pressCtrlEnd(QTableView& view, QAbstractItemModel& model)
+{
+    view.setModel(&model);
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setCurrentIndex(model.index(0, 0));
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+}
+
 // Shows the options a delegate paints a cell with.
 class BandProbe : public RowBandDelegate
 {
@@ -124,12 +135,7 @@ void TestPagedTableModel::ctrlEndReachesTheLastRow()
 {
     NumberModel model(250, 250);
     QTableView view;
-    view.setModel(&model);
-    view.resize(300, 200);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    view.setCurrentIndex(model.index(0, 0));
-    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    pressCtrlEnd(view, model);
     QCOMPARE(view.currentIndex().row(), 249);
     QCOMPARE(model.index(view.currentIndex().row(), 0).data().toInt(), 250);
 }
@@ -169,17 +175,14 @@ void TestPagedTableModel::jumpsInAViewReadOnlyThePagesShown()
 {
     NumberModel model(10000, 10000);
     QTableView view;
-    view.setModel(&model);
-    view.resize(300, 200);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QCOMPARE(model.pagesRead(), 1);
-    view.setCurrentIndex(model.index(0, 0));
-    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    pressCtrlEnd(view, model);
+    QCOMPARE(model.reads.size(), 1);
+    QCOMPARE(int(model.reads.constFirst().from), int(PageSeek::From::Start)); // the first rows shown
     view.viewport()->repaint();
     QCOMPARE(view.currentIndex().row(), 9999);
     QCOMPARE(model.index(9999, 0).data().toInt(), 10000);
-    QVERIFY(model.pagesRead() <= 3);
+    QVERIFY(model.pagesRead() >= 2 && model.pagesRead() <= 3);
+    QCOMPARE(int(model.reads.at(1).from), int(PageSeek::From::End));
     for (const PageSeek& read : model.reads)
         QCOMPARE(read.skip, 0);
 
