@@ -132,7 +132,8 @@ bool ContactListModel::moveRecord(int from, int to)
     if (from < 0 || to < 0 || !ensureLoaded(qMax(from, to)) || from == to)
         return false;
     fetchAll();
-    if (!beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
+    // Reading the whole listing can find it shorter: another desk deleted rows since the count.
+    if (qMax(from, to) >= listedCount() || !beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
         return false;
     QList<Row> rows = m_rows.all();
     rows.move(from, to);
@@ -246,7 +247,10 @@ bool ContactListModel::setData(const QModelIndex& index, const QVariant& value, 
         return false;
     // A tick lives until the listing is read again: keep every page from now on.
     fetchAll();
-    heldRow(index.row())->ticked = value.toInt() == Qt::Checked;
+    Row* row = heldRow(index.row());
+    if (!row)
+        return false;
+    row->ticked = value.toInt() == Qt::Checked;
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }
