@@ -14,7 +14,9 @@ namespace parvel {
 // the end or to the middle reads only the pages shown (see readPage() for where a read starts).
 // At most cacheLimit() pages are kept; the least recently used ones go first, and their rows are
 // read again when the view comes back to them. A subclass holds the pages' rows (PageRows) and
-// says what a cell shows.
+// says what a cell shows. Pages read towards the start (from the end or before a page) take their
+// places from the count: when another desk added or deleted rows since, they stand that many
+// places off until the listing is opened again; reads forward find the real length.
 class PagedTableModel : public QAbstractTableModel
 {
     Q_OBJECT
