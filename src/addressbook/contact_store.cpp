@@ -141,6 +141,39 @@ ContactPage ContactStore::membersPage(const QString& group, const ContactCursor&
     return page;
 }
 
+QList<ContactRecord> ContactStore::readSeek(const QString& selectWhere, QVariantList params,
+                                            const PageSeek& seek) const
+{
+    kPaging.bindSeek(params, seek);
+    QSqlQuery query = m_db.query(selectWhere + kPaging.seek(seek), params);
+    QList<ContactRecord> rows;
+    while (query.next())
+        rows << readRecord(query);
+    return rows;
+}
+
+QList<ContactRecord> ContactStore::membersAt(const QString& group, const PageSeek& seek) const
+{
+    if (group.isEmpty() || seek.limit <= 0)
+        return {};
+    const QString sql = selectColumns() + QStringLiteral(" WHERE FLGroup=?");
+    if (!contact_codes::isRoot(group) || !quickSaveGroupShownAsPseudo())
+        return readSeek(sql, {group}, seek);
+    // The pseudo group is the listing's first row, before every stored one.
+    PageSeek stored = seek;
+    const bool fromStart = seek.from == PageSeek::From::Start;
+    if (fromStart && seek.skip == 0)
+        --stored.limit;
+    else if (fromStart)
+        --stored.skip;
+    QList<ContactRecord> rows = readSeek(sql, {group}, stored);
+    if (fromStart && seek.skip == 0)
+        rows.prepend(pseudoQuickSaveGroup());
+    else if (seek.descending() && rows.size() < seek.limit)
+        rows.append(pseudoQuickSaveGroup());
+    return rows;
+}
+
 int ContactStore::memberCount(const QString& group) const
 {
     if (group.isEmpty())
@@ -173,6 +206,17 @@ ContactPage ContactStore::search(int item, const QString& text, const ContactCur
     params << KeysetPaging::limitValue(limit);
     QSqlQuery query = m_db.query(sql, params);
     return readPage(query, limit);
+}
+
+QList<ContactRecord> ContactStore::searchAt(int item, const QString& text, const PageSeek& seek) const
+{
+    const QString column = m_table.searchColumn(item);
+    if (column.isEmpty())
+        return {};
+    const ContainsSearch contains(m_db, column, text);
+    return readSeek(selectColumns() + QStringLiteral(" WHERE ") + contains.condition() +
+                        QStringLiteral(" AND YN=? AND FLGroup<>''"),
+                    {contains.value(), false}, seek);
 }
 
 int ContactStore::searchCount(int item, const QString& text) const

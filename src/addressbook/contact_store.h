@@ -3,6 +3,7 @@
 #include "addressbook/contact_group_tree.h"
 #include "addressbook/contact_record.h"
 #include "addressbook/contact_table.h"
+#include "db/keyset_paging.h"
 
 #include <QList>
 #include <QString>
@@ -50,6 +51,9 @@ public:
     // The same, one page at a time: start with an invalid cursor, continue with page.next.
     ContactPage membersPage(const QString& group, const ContactCursor& after = {},
                             int limit = kDefaultPageSize) const;
+    // The rows of the group's listing a grid page asks for (PageSeek), the pseudo quick-save
+    // group at its start included; reads towards the start come in reverse list order.
+    QList<ContactRecord> membersAt(const QString& group, const PageSeek& seek) const;
     // How many rows membersPage() lists for the group (the pseudo quick-save group included).
     int memberCount(const QString& group) const;
     bool hasMembers(const QString& group) const;
@@ -59,6 +63,8 @@ public:
     // time. The windows do not search an empty text; here it matches every contact.
     ContactPage search(int item, const QString& text, const ContactCursor& after = {},
                        int limit = kDefaultPageSize) const;
+    // The rows of the search's listing a grid page asks for (PageSeek).
+    QList<ContactRecord> searchAt(int item, const QString& text, const PageSeek& seek) const;
     // How many rows search() lists.
     int searchCount(int item, const QString& text) const;
 
@@ -87,6 +93,8 @@ private:
     ContactRecord readRecord(const QSqlQuery& query) const;
     QString selectColumns() const;
     ContactPage readPage(QSqlQuery& query, int limit) const;
+    QList<ContactRecord> readSeek(const QString& selectWhere, QVariantList params,
+                                  const PageSeek& seek) const;
     ContactRecord pseudoQuickSaveGroup() const;
     bool quickSaveGroupShownAsPseudo() const;
 

@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 #include <QtTest>
+#include <algorithm>
 
 using namespace parvel;
 using namespace parvel::test;
@@ -17,6 +18,8 @@ private slots:
     void conditions();
     void pagesCoverTheListingOnce_data() { addEngineRows(); }
     void pagesCoverTheListingOnce();
+    void seeksReadTheirSlice_data() { addEngineRows(); }
+    void seeksReadTheirSlice();
 };
 
 void TestKeysetPaging::conditions_data()
@@ -26,12 +29,12 @@ void TestKeysetPaging::conditions_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<QVariantList>("bound");
     QTest::newRow("first page") << QStringList{"PaLi", "FLCode"} << QVariantList{} << "" << QVariantList{};
-    QTest::newRow("one key") << QStringList{"Code"} << QVariantList{7} << " AND (Code>?)" << QVariantList{7};
+    QTest::newRow("one key") << QStringList{"Code"} << QVariantList{7} << " AND (Code)>(?)"
+                             << QVariantList{7};
     QTest::newRow("two keys") << QStringList{"PaLi", "FLCode"} << QVariantList{3, "0001"}
-                              << " AND (PaLi>? OR (PaLi=? AND FLCode>?))" << QVariantList{3, 3, "0001"};
+                              << " AND (PaLi,FLCode)>(?,?)" << QVariantList{3, "0001"};
     QTest::newRow("three keys") << QStringList{"A", "B", "C"} << QVariantList{1, 2, 3}
-                                << " AND (A>? OR (A=? AND B>?) OR (A=? AND B=? AND C>?))"
-                                << QVariantList{1, 1, 2, 1, 2, 3};
+                                << " AND (A,B,C)>(?,?,?)" << QVariantList{1, 2, 3};
 }
 
 void TestKeysetPaging::conditions()
@@ -40,10 +43,13 @@ void TestKeysetPaging::conditions()
     QFETCH(QVariantList, cursor);
     const KeysetPaging paging(keys);
     QTEST(paging.after(cursor), "after");
+    QFETCH(QString, after);
+    QCOMPARE(paging.before(cursor), after.replace('>', '<'));
     QVariantList params;
     paging.bindAfter(params, cursor);
     QTEST(params, "bound");
     QCOMPARE(paging.orderBy(), " ORDER BY " + keys.join(','));
+    QCOMPARE(paging.orderBy(true), " ORDER BY " + keys.join(" DESC,") + " DESC");
 }
 
 // Rows with equal first keys across page ends: every row comes once, in order, and the count
@@ -94,6 +100,47 @@ void TestKeysetPaging::pagesCoverTheListingOnce()
     }
     QCOMPARE(read, expected);
     QCOMPARE(pages, 5);
+}
+
+// Every way a page is read - from the start, after or before a row's key, from the end, passing
+// over rows - brings the slice of the listing it names (reads towards the start reversed).
+void TestKeysetPaging::seeksReadTheirSlice()
+{
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = scratch.connect();
+    db->exec("CREATE TABLE Listing(PaLi INTEGER, FLCode VARCHAR(20))");
+    {
+        Transaction transaction(*db);
+        for (int i = 0; i < 60; ++i)
+            db->exec("INSERT INTO Listing(PaLi,FLCode) VALUES(?,?)",
+                     {i / 7, QString("K%1").arg(59 - i, 2, 10, QChar('0'))});
+        transaction.commit();
+    }
+    const KeysetPaging paging({"PaLi", "FLCode"});
+    const auto read = [&](const PageSeek& seek) {
+        QVariantList params{0};
+        paging.bindSeek(params, seek);
+        QSqlQuery query =
+            db->query("SELECT PaLi,FLCode FROM Listing WHERE PaLi>=?" + paging.seek(seek), params);
+        QList<QVariantList> rows;
+        while (query.next())
+            rows << QVariantList{query.value(0).toInt(), query.value(1).toString()};
+        if (seek.descending())
+            std::reverse(rows.begin(), rows.end());
+        return rows;
+    };
+    const QList<QVariantList> all = read({PageSeek::From::Start, {}, 0, 100});
+    QCOMPARE(all.size(), 60);
+    using F = PageSeek::From;
+    QCOMPARE(read({F::Start, {}, 10, 5}), all.mid(10, 5));
+    QCOMPARE(read({F::After, all.at(13), 0, 6}), all.mid(14, 6));
+    QCOMPARE(read({F::After, all.at(13), 20, 6}), all.mid(34, 6));
+    QCOMPARE(read({F::Before, all.at(13), 0, 6}), all.mid(7, 6));
+    QCOMPARE(read({F::Before, all.at(13), 5, 6}), all.mid(2, 6));
+    QCOMPARE(read({F::Before, all.at(3), 0, 6}), all.mid(0, 3)); // runs into the start
+    QCOMPARE(read({F::End, {}, 0, 4}), all.mid(56, 4));
+    QCOMPARE(read({F::End, {}, 21, 8}), all.mid(31, 8));
 }
 
 QTEST_GUILESS_MAIN(TestKeysetPaging)

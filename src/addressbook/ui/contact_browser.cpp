@@ -67,7 +67,7 @@ void ContactBrowser::listGroup(const QString& group, const QString& select)
 {
     m_currentGroup = group;
     const ContactStore& store = m_store;
-    m_model->load([&store, group](const ContactCursor& after) { return store.membersPage(group, after); },
+    m_model->load([&store, group](const PageSeek& seek) { return store.membersAt(group, seek); },
                   store.memberCount(group));
     emit listed();
     const int row = m_model->rowOfKey(select);
@@ -92,9 +92,8 @@ void ContactBrowser::goBack()
 void ContactBrowser::search(int item, const QString& text)
 {
     const ContactStore& store = m_store;
-    m_model->load(
-        [&store, item, text](const ContactCursor& after) { return store.search(item, text, after); },
-        store.searchCount(item, text));
+    m_model->load([&store, item, text](const PageSeek& seek) { return store.searchAt(item, text, seek); },
+                  store.searchCount(item, text));
     m_currentGroup.clear();
     emit listed();
     showFirstOr(0);

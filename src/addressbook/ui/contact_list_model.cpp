@@ -46,21 +46,26 @@ void ContactListModel::load(PageSource source, int total)
 void ContactListModel::clearRows()
 {
     m_rows.clear();
-    m_next = {};
-    m_hasMore = true;
     m_currentRow = -1;
 }
 
-bool ContactListModel::readNextPage()
+int ContactListModel::readRows(int page, const PageSeek& seek, int keep)
 {
-    if (!m_source || !m_hasMore)
-        return false;
-    const ContactPage page = m_source(m_next);
-    for (const ContactRecord& record : page.rows)
-        m_rows.append(Row{record, int(m_rows.size()) + 1, false});
-    m_next = page.next;
-    m_hasMore = page.hasMore && !page.rows.isEmpty();
-    return !page.rows.isEmpty();
+    QList<Row> rows;
+    if (m_source)
+        for (const ContactRecord& record : m_source(seek))
+            rows << Row{record, 0, false};
+    const int read = m_rows.store(page, rows, seek, keep);
+    for (int i = 0; i < keep; ++i)
+        if (Row* row = m_rows.at(page, i))
+            row->number = page * pageRows() + i + 1;
+    return read;
+}
+
+QVariantList ContactListModel::rowKey(int page, int index) const
+{
+    const Row* row = m_rows.at(page, index);
+    return row ? QVariantList{row->record.position, row->record.code} : QVariantList{};
 }
 
 int ContactListModel::rowOfKey(const QString& key)
@@ -68,7 +73,7 @@ int ContactListModel::rowOfKey(const QString& key)
     if (key.isEmpty())
         return -1;
     for (int r = 0; ensureLoaded(r); ++r)
-        if (m_rows.at(r).record.code == key)
+        if (heldRow(r)->record.code == key)
             return r;
     return -1;
 }
@@ -76,9 +81,8 @@ int ContactListModel::rowOfKey(const QString& key)
 const ContactListModel::Row* ContactListModel::rowAt(int row) const
 {
     // A row the window asks about before the view showed it (Ctrl+End, a selection by key).
-    if (row < 0 || !const_cast<ContactListModel*>(this)->ensureLoaded(row))
-        return nullptr;
-    return &m_rows.at(row);
+    auto* self = const_cast<ContactListModel*>(this);
+    return self->ensureLoaded(row) ? self->heldRow(row) : nullptr;
 }
 
 QString ContactListModel::key(int row) const
@@ -109,7 +113,7 @@ QStringList ContactListModel::keysInOrder()
 {
     fetchAll();
     QStringList keys;
-    for (const Row& row : m_rows)
+    for (const Row& row : m_rows.all())
         keys << row.record.code;
     return keys;
 }
@@ -117,7 +121,7 @@ QStringList ContactListModel::keysInOrder()
 QStringList ContactListModel::tickedKeys() const
 {
     QStringList keys;
-    for (const Row& row : m_rows)
+    for (const Row& row : m_rows.all())
         if (row.ticked)
             keys << row.record.code;
     return keys;
@@ -127,9 +131,13 @@ bool ContactListModel::moveRecord(int from, int to)
 {
     if (from < 0 || to < 0 || !ensureLoaded(qMax(from, to)) || from == to)
         return false;
-    if (!beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
+    fetchAll();
+    // Reading the whole listing can find it shorter: another desk deleted rows since the count.
+    if (qMax(from, to) >= listedCount() || !beginMoveRows({}, from, from, {}, to > from ? to + 1 : to))
         return false;
-    m_rows.move(from, to);
+    QList<Row> rows = m_rows.all();
+    rows.move(from, to);
+    m_rows.setAll(rows, pageRows());
     endMoveRows();
     if (m_currentRow == from)
         m_currentRow = to;
@@ -139,10 +147,13 @@ bool ContactListModel::moveRecord(int from, int to)
 
 void ContactListModel::renumber()
 {
-    for (int r = 0; r < m_rows.size(); ++r)
-        m_rows[r].number = r + 1;
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
+    QList<Row> rows = m_rows.all();
+    if (rows.isEmpty() || !keepsAllPages())
+        return;
+    for (int r = 0; r < rows.size(); ++r)
+        rows[r].number = r + 1;
+    m_rows.setAll(rows, pageRows());
+    emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
 }
 
 void ContactListModel::setCurrentRow(int row)
@@ -177,14 +188,14 @@ QVariant ContactListModel::data(const QModelIndex& index, int role) const
         return {};
     const int r = index.row();
     const int c = index.column();
-    // Reading the page of a row the view shows for the first time.
-    const bool listed = const_cast<ContactListModel*>(this)->ensureLoaded(r);
+    // Reading the page of a row the view shows for the first time (or again after it was dropped).
+    const Row* listed = rowAt(r);
     switch (role) {
     case Qt::DisplayRole:
-        return listed ? cellText(m_rows.at(r), c) : QString();
+        return listed ? cellText(*listed, c) : QString();
     case Qt::CheckStateRole:
         if (c == kMoveColumn && m_withMoveTicks && listed)
-            return m_rows.at(r).ticked ? Qt::Checked : Qt::Unchecked;
+            return listed->ticked ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole:
         if (c == kRowNumberColumn || c == kMoveColumn)
@@ -222,8 +233,10 @@ Qt::ItemFlags ContactListModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     // The move tick is the only input of the grid, and groups cannot be moved.
-    if (index.column() == kMoveColumn && m_withMoveTicks && index.row() < m_rows.size() &&
-        !m_rows.at(index.row()).record.isGroup && !m_rows.at(index.row()).record.isPseudoGroup)
+    if (index.column() != kMoveColumn || !m_withMoveTicks)
+        return result;
+    const Row* row = rowAt(index.row());
+    if (row && !row->record.isGroup && !row->record.isPseudoGroup)
         result |= Qt::ItemIsUserCheckable;
     return result;
 }
@@ -232,7 +245,12 @@ bool ContactListModel::setData(const QModelIndex& index, const QVariant& value, 
 {
     if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
         return false;
-    m_rows[index.row()].ticked = value.toInt() == Qt::Checked;
+    // A tick lives until the listing is read again: keep every page from now on.
+    fetchAll();
+    Row* row = heldRow(index.row());
+    if (!row)
+        return false;
+    row->ticked = value.toInt() == Qt::Checked;
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "addressbook/contact_record.h"
 #include "addressbook/contact_table.h"
+#include "shell/ui/page_rows.h"
 #include "shell/ui/paged_table_model.h"
 
 #include <QFontMetrics>
@@ -15,13 +16,15 @@ namespace parvel {
 // The grid of the contact list and picker windows: column 0 the row number ("->" after it for
 // groups), columns 1-16 the fields, 17 "拼音码" and, in the list window, 18 the move tick. The
 // listing's length is counted first; rows come a page at a time from a page source as the view
-// shows them. An empty listing shows one empty row without a key.
+// shows them (PagedTableModel). An empty listing shows one empty row without a key. A tick or a
+// move is an edit of the whole listing: from then on every page is read and kept.
 class ContactListModel : public PagedTableModel
 {
     Q_OBJECT
 
 public:
-    using PageSource = std::function<ContactPage(const ContactCursor& after)>;
+    // The rows a page read asks for (ContactStore::membersAt, searchAt).
+    using PageSource = std::function<QList<ContactRecord>(const PageSeek& seek)>;
 
     static constexpr int kRowNumberColumn = 0;
     static constexpr int kPinyinColumn = 17;
@@ -68,8 +71,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 protected:
-    int loadedRowCount() const override { return int(m_rows.size()); }
-    bool readNextPage() override;
+    int readRows(int page, const PageSeek& seek, int keep) override;
+    QVariantList rowKey(int page, int index) const override;
+    void dropPage(int page) override { m_rows.drop(page); }
     void clearRows() override;
 
 private:
@@ -81,15 +85,14 @@ private:
     };
     QString cellText(const Row& row, int column) const;
     const Row* rowAt(int row) const;
+    Row* heldRow(int row) { return m_rows.at(row / pageRows(), row % pageRows()); }
 
     const ContactTable& m_table;
     QStringList m_headers;
     bool m_withMoveTicks;
     bool m_rightAlignTail = false;
     PageSource m_source;
-    ContactCursor m_next;
-    bool m_hasMore = true;
-    QList<Row> m_rows;
+    PageRows<Row> m_rows;
     int m_currentRow = -1;
 };
 
