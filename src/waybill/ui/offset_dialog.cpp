@@ -4,6 +4,7 @@
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/hover_button.h"
+#include "shell/ui/key_rules.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
 #include "waybill/overall_offset.h"
@@ -53,23 +54,10 @@ QToolButton* arrowButton(QWidget* parent, const QString& name, Qt::ArrowType arr
     return button;
 }
 
+// Digits, the minus sign and the point; keys that type nothing (arrows, Home, End) pass.
 bool isNumberKey(const QKeyEvent* key)
 {
-    switch (key->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        break;
-    }
-    const QString text = key->text();
-    if (text.isEmpty())
-        return true; // arrows, Home, End: no character to refuse
-    return text.size() == 1 &&
-           (text.at(0).isDigit() || text.at(0) == QLatin1Char('-') || text.at(0) == QLatin1Char('.'));
+    return isEditingKey(key) || key->text().isEmpty() || typesOneOf(key, u"0123456789-.");
 }
 
 } // namespace

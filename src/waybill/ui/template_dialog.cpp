@@ -6,6 +6,7 @@
 #include "shell/ui/button_panel.h"
 #include "shell/ui/dialog_inputs.h"
 #include "shell/ui/hover_button.h"
+#include "shell/ui/key_rules.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
 #include "shell/ui/spin_button.h"
@@ -45,32 +46,6 @@ QLineEdit* edit(QWidget* parent, const QString& name, const QRect& geometry)
     result->setContextMenuPolicy(Qt::NoContextMenu);
     result->setAcceptDrops(false);
     return result;
-}
-
-bool isEditingKey(const QKeyEvent* key)
-{
-    switch (key->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isSizeCharacter(const QKeyEvent* key)
-{
-    const QString text = key->text();
-    return text.size() == 1 && (text.at(0).isDigit() || text.at(0) == QLatin1Char('.')) &&
-           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 } // namespace
@@ -190,7 +165,7 @@ bool TemplateDialog::eventFilter(QObject* watched, QEvent* event)
     if (isEditingKey(key))
         return false;
     // The path comes from the chooser or is erased; sizes take digits and the point.
-    if (watched != m_imagePath && isSizeCharacter(key))
+    if (watched != m_imagePath && typesOneOf(key, u"0123456789."))
         return false;
     return true;
 }
