@@ -20,6 +20,8 @@ fi
 targets=()
 [ $# -gt 0 ] && targets=(--target "$@")
 if ! cmake --build "$dir" -j"$(nproc 2>/dev/null || echo 2)" "${targets[@]}" >"$log" 2>&1; then
-    grep -E -B2 -A6 'error|Error' "$log" | head -n 120
+    # Compiler errors with their context; otherwise (an unknown target, a CMake failure) the log's end.
+    grep -E -B2 -A6 'error|Error' "$log" | head -n 120 || true
+    grep -q -E 'error|Error' "$log" || tail -n 20 "$log"
     exit 1
 fi
