@@ -115,6 +115,7 @@ OffsetDialog::OffsetDialog(AppContext& context, const QString& currentTemplate, 
     m_panel = new ButtonPanel(this);
     m_save = m_panel->addButton(QStringLiteral("QD"), QStringLiteral("确 定(O)"));
     m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
+    m_panel->placeAtRight({m_save, m_quit});
     m_save->setShortcut(QKeySequence(QStringLiteral("Alt+O")));
     m_quit->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
 
@@ -240,8 +241,6 @@ void OffsetDialog::resizeEvent(QResizeEvent* event)
     const int w = width();
     m_panel->setGeometry(0, height() - m_panel->height(), w, m_panel->height());
     m_alongPicture->move(m_acrossPicture->x(), m_alongPicture->y());
-    m_save->move(w - scaleToScreen(163), 10);
-    m_quit->move(m_save->x() + m_save->width() + 1, 10);
 }
 
 } // namespace parvel
