@@ -12,6 +12,7 @@
 #include "shell/ui/button_panel.h"
 #include "shell/ui/enter_moves_focus.h"
 #include "shell/ui/hover_button.h"
+#include "shell/ui/save_quit_frame.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
 #include "shell/ui/window_title_label.h"
@@ -151,32 +152,12 @@ void ContactEditor::buildControls()
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(m_fields.at(order.at(i - 1) - 1), m_fields.at(order.at(i) - 1));
 
-    auto* panel = new ButtonPanel(this);
-    m_keepFields = new QCheckBox(QStringLiteral("保存后不清空"), panel);
-    m_keepFields->setObjectName(QStringLiteral("CheckBox1"));
-    m_keepFields->move(scaleToScreen(12), 11);
-    m_save = panel->addButton(QStringLiteral("QD"), QStringLiteral("保存(S)"));
-    m_quit = panel->addButton(QStringLiteral("TC"), QStringLiteral("退出(Q)"));
-    m_save->setAutoDefault(false);
-    m_quit->setAutoDefault(false);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(title);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 8);
-    body->addWidget(frame);
-    layout->addLayout(body, 1);
-    layout->addWidget(panel);
-
-    resize(scaleToScreen(560), scaleToScreen(440));
-    panel->placeAtRight({m_save, m_quit});
-    connect(m_save, &QPushButton::clicked, this, &ContactEditor::save);
-    connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this), &QShortcut::activated, this,
-            &ContactEditor::save);
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this), &QShortcut::activated, this,
-            &QDialog::reject);
+    const SaveQuitControls controls =
+        layOutSaveQuitDialog(this, title, frame, QStringLiteral("保存(S)"), QStringLiteral("退出(Q)"),
+                             QSize(560, 440), [this] { save(); });
+    m_keepFields = controls.keep;
+    m_save = controls.save;
+    m_quit = controls.quit;
     connect(static_cast<QLineEdit*>(m_fields.at(0)), &QLineEdit::textChanged, this,
             &ContactEditor::updatePinyin);
     connect(m_province, &QComboBox::currentTextChanged, this, &ContactEditor::provinceChanged);

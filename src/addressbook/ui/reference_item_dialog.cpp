@@ -5,6 +5,7 @@
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/hover_button.h"
+#include "shell/ui/save_quit_frame.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
 #include "shell/ui/window_title_label.h"
@@ -35,32 +36,13 @@ ReferenceItemDialog::ReferenceItemDialog(EditMode mode, const QString& listName,
     row->addWidget(label);
     row->addWidget(m_text, 1);
 
-    auto* panel = new ButtonPanel(this);
-    m_keep = new QCheckBox(QStringLiteral("保存后不清空"), panel);
-    m_keep->setObjectName(QStringLiteral("CheckBox1"));
-    m_keep->move(scaleToScreen(12), 11);
-    m_save = panel->addButton(QStringLiteral("QD"), QStringLiteral("确 定(S)"));
-    m_quit = panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(Q)"));
-    m_save->setAutoDefault(false);
-    m_quit->setAutoDefault(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(title);
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 8);
-    body->addWidget(frame);
-    layout->addLayout(body, 1);
-    layout->addWidget(panel);
-    resize(scaleToScreen(380), scaleToScreen(170));
-    panel->placeAtRight({m_save, m_quit});
-
-    connect(m_save, &QPushButton::clicked, this, &ReferenceItemDialog::save);
+    const SaveQuitControls controls =
+        layOutSaveQuitDialog(this, title, frame, QStringLiteral("确 定(S)"), QStringLiteral("退 出(Q)"),
+                             QSize(380, 170), [this] { save(); });
+    m_keep = controls.keep;
+    m_save = controls.save;
+    m_quit = controls.quit;
     connect(m_text, &QLineEdit::returnPressed, this, &ReferenceItemDialog::save);
-    connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this), &QShortcut::activated, this,
-            &ReferenceItemDialog::save);
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this), &QShortcut::activated, this,
-            &QDialog::reject);
     if (m_mode == EditMode::Change)
         m_text->setText(m_current);
     m_text->setFocus();
