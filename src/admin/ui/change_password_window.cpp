@@ -3,6 +3,7 @@
 #include "admin/password_change.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
+#include "shell/ui/confirm_quit_buttons.h"
 #include "shell/ui/dialog_look.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/screen_scale.h"
@@ -50,15 +51,10 @@ ChangePasswordWindow::ChangePasswordWindow(AppContext& context, QWidget* parent)
                                  QStringLiteral("QRMM"), 108);
 
     m_panel = new ButtonPanel(this);
-    m_confirm = m_panel->addButton(QStringLiteral("QD"), QStringLiteral("确 定(O)"));
-    m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
-    m_panel->placeAtRight({m_confirm, m_quit});
-    m_confirm->setAutoDefault(false);
-    m_quit->setAutoDefault(false);
-    connect(m_confirm, &QPushButton::clicked, this, &ChangePasswordWindow::confirm);
-    connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
-    onShortcut(this, QStringLiteral("Ctrl+O"), &ChangePasswordWindow::confirm);
-    onShortcut(this, QStringLiteral("Ctrl+Q"), &QDialog::reject);
+    const ConfirmQuitButtons buttons =
+        addConfirmQuitButtons(m_panel, this, &ChangePasswordWindow::confirm, QStringLiteral("Ctrl+Q"));
+    m_confirm = buttons.confirm;
+    m_quit = buttons.quit;
 
     setFixedSize(kClientWidth, kClientHeight);
     m_old->setFocus();

@@ -6,6 +6,7 @@
 #include "shell/layout_store.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/column_header_menu.h"
+#include "shell/ui/confirm_quit_buttons.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/row_band_delegate.h"
@@ -44,15 +45,10 @@ NumberingWindow::NumberingWindow(AppContext& context, QWidget* parent)
     buildGrid();
 
     m_panel = new ButtonPanel(this);
-    m_confirm = m_panel->addButton(QStringLiteral("QD"), QStringLiteral("确 定(O)"));
-    m_quit = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
-    m_panel->placeAtRight({m_confirm, m_quit});
-    m_confirm->setAutoDefault(false);
-    m_quit->setAutoDefault(false);
-    connect(m_confirm, &QPushButton::clicked, this, &NumberingWindow::confirm);
-    connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
-    onShortcut(this, QStringLiteral("Ctrl+O"), &NumberingWindow::confirm);
-    onShortcut(this, QStringLiteral("Ctrl+C"), &QDialog::reject);
+    const ConfirmQuitButtons buttons =
+        addConfirmQuitButtons(m_panel, this, &NumberingWindow::confirm, QStringLiteral("Ctrl+C"));
+    m_confirm = buttons.confirm;
+    m_quit = buttons.quit;
 
     resize(kDesignWidth, kDesignHeight);
 }
