@@ -14,9 +14,8 @@ if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" >"$log" 2>&1 || { cat "$log"; exit 1; }
-fi
+# Configured on every call: a test or source file added since the last call is a new target.
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "${launcher[@]}" >"$log" 2>&1 || { cat "$log"; exit 1; }
 targets=()
 [ $# -gt 0 ] && targets=(--target "$@")
 if ! cmake --build "$dir" -j"$(nproc 2>/dev/null || echo 2)" "${targets[@]}" >"$log" 2>&1; then
