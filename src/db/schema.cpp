@@ -96,6 +96,13 @@ TableDef contactTable(const QString& name, const QString& prefix)
     t.indexes << uniqueIndex(name, {QStringLiteral("FLCode")})
               << index(name, {QStringLiteral("FLGroup"), QStringLiteral("PaLi")})
               << index(name, {prefix + QLatin1Char('1')});
+    // A new member's code follows the largest code of its length in the group: read from the
+    // end of this index, not by reading every member (the quick-save group grows with every
+    // waybill that brings a new contact).
+    t.indexes << IndexDef{
+        name + QStringLiteral("_FLGroup_CodeLength"),
+        {QStringLiteral("FLGroup"), QStringLiteral("LENGTH(FLCode)"), QStringLiteral("FLCode")},
+        false};
     return t;
 }
 

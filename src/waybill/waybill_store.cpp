@@ -25,9 +25,11 @@ QStringList allColumns()
 int WaybillStore::nextSerial() const
 {
     // PaLi is counted too: the Excel import numbers its rows by PaLi, and both keys must stay free.
-    QSqlQuery q = m_db.query(QStringLiteral("SELECT MAX(FLCode),MAX(PaLi) FROM ExpressList"));
-    q.next();
-    return qMax(q.value(0).toInt(), q.value(1).toInt()) + 1;
+    // Two statements: SQLite reads a lone MAX from the end of its index, but scans the whole
+    // table for two MAXes in one statement.
+    const int largestSerial = m_db.scalar(QStringLiteral("SELECT MAX(FLCode) FROM ExpressList")).toInt();
+    const int largestKey = m_db.scalar(QStringLiteral("SELECT MAX(PaLi) FROM ExpressList")).toInt();
+    return qMax(largestSerial, largestKey) + 1;
 }
 
 int WaybillStore::insert(WaybillRecord& record) const
