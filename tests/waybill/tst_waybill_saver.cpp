@@ -38,6 +38,8 @@ private slots:
     void quickSaveRefusals();
     void failingQuickSaveAddsNothing_data() { addEngineRows(); }
     void failingQuickSaveAddsNothing();
+    void fullQuickSaveGroupRefuses_data() { addEngineRows(); }
+    void fullQuickSaveGroupRefuses();
 };
 
 namespace {
@@ -496,6 +498,31 @@ void TestWaybillSaver::failingQuickSaveAddsNothing()
     QCOMPARE(int(saved.status), int(ChangeResult::Status::Failed));
     QCOMPARE(saved.message, QString("保存不成功"));
     QCOMPARE(count(*db, "SELECT COUNT(*) FROM Btype"), 0);
+}
+
+// The code "99999" ends the quick-save group: a new contact has no code left, so every saving
+// action that would add one is refused and changes nothing; a waybill of known contacts is saved.
+void TestWaybillSaver::fullQuickSaveGroupRefuses()
+{
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = saveDatabase(scratch);
+    for (const char* table : {"Ztype", "Btype"})
+        db->exec(QStringLiteral("INSERT INTO %1(FLCode,FLGroup,PaLi,YN,%2) VALUES(?,?,?,?,?)")
+                     .arg(table, QString(table) == "Ztype" ? "ZY1" : "DW1"),
+                 {"99999", "00000", 1, false, "最后"});
+    const WaybillSaver saver(*db, kUser);
+    const QString full = QStringLiteral("编码【FLCode】已为99999最大值,请分类后在子类增加");
+    const QStringList before = databaseState(*db);
+    // A known sender and a new recipient: the sender is found, the recipient has no code.
+    for (const WaybillSaveResult& saved : {saver.saveWaybill(draftOf(namedParties("最后", "新人"))),
+                                           saver.quickSaveSender(draftOf(namedParties())),
+                                           saver.quickSaveRecipient(draftOf(namedParties()))}) {
+        QCOMPARE(int(saved.status), int(ChangeResult::Status::Refused));
+        QCOMPARE(saved.message, full);
+    }
+    QCOMPARE(databaseState(*db), before);
+    QVERIFY(saver.saveWaybill(draftOf(namedParties("最后", "最后"))).done());
 }
 
 QTEST_GUILESS_MAIN(TestWaybillSaver)
