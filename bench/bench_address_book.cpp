@@ -173,24 +173,13 @@ std::map<BenchEngine, std::unique_ptr<SharedBook>>& books()
 std::unique_ptr<SharedBook> freshBook(BenchEngine engine, benchmark::State& state)
 {
     auto book = std::make_unique<SharedBook>();
-    ConnectionSettings settings;
-    if (engine == kPostgres) {
-        if (!postgresAvailable()) {
-            state.SkipWithError("PARVEL_TEST_PG_PORT not set");
-            return nullptr;
-        }
+    if (engine == kPostgres)
         books().erase(kPostgres); // its connection must go before the database is dropped
-        runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kPostgresName));
-        runOnServer(
-            QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(kPostgresName));
-        settings = postgres(kPostgresName);
-    } else {
-        settings.sqliteFile = book->dir.filePath(QStringLiteral("bench.db"));
-    }
     static int connections = 0;
-    book->db = std::make_unique<Database>(QStringLiteral("bench_book_%1").arg(++connections), settings);
     QString error;
-    if (!book->db->open(&error)) {
+    book->db = openFreshDatabase(engine == kPostgres, kPostgresName, book->dir,
+                                 QStringLiteral("bench_book_%1").arg(++connections), &error);
+    if (!book->db) {
         state.SkipWithError(qPrintable(error));
         return nullptr;
     }

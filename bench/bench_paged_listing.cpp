@@ -123,22 +123,10 @@ const Database* sharedListing(BenchEngine engine, benchmark::State& state)
     if (auto found = listings().find(engine); found != listings().end())
         return found->second->db.get();
     auto listing = std::make_unique<SharedListing>();
-    ConnectionSettings settings;
-    if (engine == kPostgres) {
-        if (!postgresAvailable()) {
-            state.SkipWithError("PARVEL_TEST_PG_PORT not set");
-            return nullptr;
-        }
-        runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kPostgresName));
-        runOnServer(
-            QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(kPostgresName));
-        settings = postgres(kPostgresName);
-    } else {
-        settings.sqliteFile = listing->dir.filePath(QStringLiteral("bench.db"));
-    }
-    listing->db = std::make_unique<Database>(QStringLiteral("bench_listing_%1").arg(int(engine)), settings);
     QString error;
-    if (!listing->db->open(&error)) {
+    listing->db = openFreshDatabase(engine == kPostgres, kPostgresName, listing->dir,
+                                    QStringLiteral("bench_listing_%1").arg(int(engine)), &error);
+    if (!listing->db) {
         state.SkipWithError(qPrintable(error));
         return nullptr;
     }

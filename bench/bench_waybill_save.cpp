@@ -109,22 +109,10 @@ const Database* sharedDatabase(BenchEngine engine, benchmark::State& state)
     if (auto found = databases().find(engine); found != databases().end())
         return found->second->db.get();
     auto shared = std::make_unique<SharedDatabase>();
-    ConnectionSettings settings;
-    if (engine == kPostgres) {
-        if (!postgresAvailable()) {
-            state.SkipWithError("PARVEL_TEST_PG_PORT not set");
-            return nullptr;
-        }
-        runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kPostgresName));
-        runOnServer(
-            QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(kPostgresName));
-        settings = postgres(kPostgresName);
-    } else {
-        settings.sqliteFile = shared->dir.filePath(QStringLiteral("Tavelo.db"));
-    }
-    shared->db = std::make_unique<Database>(QStringLiteral("bench_save_%1").arg(int(engine)), settings);
     QString error;
-    if (!shared->db->open(&error)) {
+    shared->db = openFreshDatabase(engine == kPostgres, kPostgresName, shared->dir,
+                                   QStringLiteral("bench_save_%1").arg(int(engine)), &error);
+    if (!shared->db) {
         state.SkipWithError(qPrintable(error));
         return nullptr;
     }

@@ -110,17 +110,17 @@ BatchExit WaybillCommand::run(BatchContext& context, const QStringList& argument
     Database* db = context.mainDatabase();
     if (!db)
         return BatchExit::BadData;
-    if (options->save)
-        return saveAndPrint(context, *db, *options);
     std::optional<std::vector<Page>> pages;
     try {
-        pages = buildPages(context, *db, *options);
+        pages = options->save ? saveFromData(context, *db, *options) : buildPages(context, *db, *options);
     } catch (const std::exception& e) {
         context.message(QStringLiteral("读取数据库出错：%1").arg(QString::fromUtf8(e.what())));
         return BatchExit::BadData;
     }
     if (!pages)
         return BatchExit::BadData;
+    if (options->pdfFile.isEmpty() && options->printerName.isEmpty())
+        return BatchExit::Done;
     warnOverflow(context, *pages);
     return print(context, *pages, *options);
 }
@@ -202,41 +202,30 @@ WaybillCommand::buildPages(BatchContext& context, const WaybillReportBuilder& bu
     return pages;
 }
 
-// Saves every row or none; the saved waybills are then printed when an output was given. A
-// print that fails afterwards leaves them saved, as "打印并保存" in the entry window does.
-BatchExit WaybillCommand::saveAndPrint(BatchContext& context, const Database& db,
-                                       const Options& options) const
+// Saves every row or none; the pages of the saved waybills when they are to be printed. A print
+// that fails afterwards leaves them saved, as "打印并保存" in the entry window does.
+std::optional<std::vector<WaybillCommand::Page>>
+WaybillCommand::saveFromData(BatchContext& context, const Database& db, const Options& options) const
 {
-    std::optional<std::vector<Page>> pages;
-    try {
-        const WaybillReportBuilder builder(db);
-        std::optional<QList<WaybillRecord>> waybills = readData(context, db, builder, options);
-        if (!waybills)
-            return BatchExit::BadData;
-        // No one is logged in: the log rows name no user, only the computer.
-        const WaybillListSaveResult saved = WaybillListSaver(db, QString()).save(*waybills);
-        if (!saved.done()) {
-            const QString where =
-                saved.row >= 0 ? QStringLiteral("数据第%1行：").arg(saved.row + 2) : QString();
-            context.message(QStringLiteral("%1%2，数据文件【%3】的快递单都没有保存")
-                                .arg(where, saved.message, options.dataFile));
-            return BatchExit::BadData;
-        }
-        context.message(QStringLiteral("已保存 %1 张快递单，流水号 %2-%3")
-                            .arg(waybills->size())
-                            .arg(waybills->first().serial())
-                            .arg(waybills->last().serial()));
-        if (options.pdfFile.isEmpty() && options.printerName.isEmpty())
-            return BatchExit::Done;
-        pages = buildPages(context, builder, *waybills, true);
-    } catch (const std::exception& e) {
-        context.message(QStringLiteral("读取数据库出错：%1").arg(QString::fromUtf8(e.what())));
-        return BatchExit::BadData;
+    const WaybillReportBuilder builder(db);
+    std::optional<QList<WaybillRecord>> waybills = readData(context, db, builder, options);
+    if (!waybills)
+        return std::nullopt;
+    // No one is logged in: the log rows name no user, only the computer.
+    const WaybillListSaveResult saved = WaybillListSaver(db, QString()).save(*waybills);
+    if (!saved.done()) {
+        const QString where = saved.row >= 0 ? QStringLiteral("数据第%1行：").arg(saved.row + 2) : QString();
+        context.message(QStringLiteral("%1%2，数据文件【%3】的快递单都没有保存")
+                            .arg(where, saved.message, options.dataFile));
+        return std::nullopt;
     }
-    if (!pages)
-        return BatchExit::BadData;
-    warnOverflow(context, *pages);
-    return print(context, *pages, options);
+    context.message(QStringLiteral("已保存 %1 张快递单，流水号 %2-%3")
+                        .arg(waybills->size())
+                        .arg(waybills->first().serial())
+                        .arg(waybills->last().serial()));
+    if (options.pdfFile.isEmpty() && options.printerName.isEmpty())
+        return std::vector<Page>{};
+    return buildPages(context, builder, *waybills, true);
 }
 
 void WaybillCommand::warnOverflow(BatchContext& context, const std::vector<Page>& pages) const

@@ -56,7 +56,8 @@ private:
                                                  const Options& options) const;
     std::optional<std::vector<Page>> buildPages(BatchContext& context, const WaybillReportBuilder& builder,
                                                 const QList<WaybillRecord>& waybills, bool saved) const;
-    BatchExit saveAndPrint(BatchContext& context, const Database& db, const Options& options) const;
+    std::optional<std::vector<Page>> saveFromData(BatchContext& context, const Database& db,
+                                                  const Options& options) const;
     void warnOverflow(BatchContext& context, const std::vector<Page>& pages) const;
     BatchExit print(BatchContext& context, const std::vector<Page>& pages, const Options& options) const;
 };
