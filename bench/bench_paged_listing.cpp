@@ -3,9 +3,9 @@
 // (user postgres), on PostgreSQL: the count and the first page of a freshly opened listing,
 // Ctrl+End (the last page), dragging the scroll bar to the middle (a page 500 000 rows from either
 // end), and the page after one shown (scrolling on by key).
-#include "bench_postgres.h"
 #include "db/database.h"
 #include "db/keyset_paging.h"
+#include "shared_bench_databases.h"
 #include "shell/ui/page_rows.h"
 #include "shell/ui/paged_table_model.h"
 
@@ -105,35 +105,15 @@ private:
     PageRows<QVariantList> m_rows;
 };
 
-struct SharedListing
+SharedBenchDatabases& listings()
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-};
-
-std::map<BenchEngine, std::unique_ptr<SharedListing>>& listings()
-{
-    static std::map<BenchEngine, std::unique_ptr<SharedListing>> shared;
+    static SharedBenchDatabases shared(kPostgresName, QStringLiteral("bench_listing_"), &buildListing);
     return shared;
 }
 
-// The listing of an engine, built on first use; nullptr (and the state skipped) when unavailable.
 const Database* sharedListing(BenchEngine engine, benchmark::State& state)
 {
-    if (auto found = listings().find(engine); found != listings().end())
-        return found->second->db.get();
-    auto listing = std::make_unique<SharedListing>();
-    QString error;
-    listing->db = openFreshDatabase(engine == kPostgres, kPostgresName, listing->dir,
-                                    QStringLiteral("bench_listing_%1").arg(int(engine)), &error);
-    if (!listing->db) {
-        state.SkipWithError(qPrintable(error));
-        return nullptr;
-    }
-    buildListing(*listing->db);
-    const Database* db = listing->db.get();
-    listings()[engine] = std::move(listing);
-    return db;
+    return listings().get(engine == kPostgres, state);
 }
 
 void BM_BuildListing(benchmark::State& state)
@@ -203,7 +183,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     listings().clear();
-    if (postgresAvailable())
-        runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kPostgresName));
     return 0;
 }

@@ -3,9 +3,9 @@
 // quick-save group, on SQLite and, when PARVEL_TEST_PG_PORT names a running PostgreSQL server on
 // 127.0.0.1 (user postgres), on PostgreSQL. Two cases: a known sender and a new recipient (the
 // recipient is added to the quick-save group, the usual case), and both known.
-#include "bench_postgres.h"
 #include "db/database.h"
 #include "db/schema.h"
+#include "shared_bench_databases.h"
 #include "waybill/item_catalogue.h"
 #include "waybill/waybill_saver.h"
 
@@ -90,36 +90,15 @@ void fillDatabase(const Database& db)
         db.exec(QStringLiteral("ANALYZE"));
 }
 
-struct SharedDatabase
+SharedBenchDatabases& databases()
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-};
-
-std::map<BenchEngine, std::unique_ptr<SharedDatabase>>& databases()
-{
-    static std::map<BenchEngine, std::unique_ptr<SharedDatabase>> shared;
+    static SharedBenchDatabases shared(kPostgresName, QStringLiteral("bench_save_"), &fillDatabase);
     return shared;
 }
 
-// The filled database of an engine, built on first use; nullptr (and the state skipped) when
-// the engine is unavailable.
 const Database* sharedDatabase(BenchEngine engine, benchmark::State& state)
 {
-    if (auto found = databases().find(engine); found != databases().end())
-        return found->second->db.get();
-    auto shared = std::make_unique<SharedDatabase>();
-    QString error;
-    shared->db = openFreshDatabase(engine == kPostgres, kPostgresName, shared->dir,
-                                   QStringLiteral("bench_save_%1").arg(int(engine)), &error);
-    if (!shared->db) {
-        state.SkipWithError(qPrintable(error));
-        return nullptr;
-    }
-    fillDatabase(*shared->db);
-    const Database* db = shared->db.get();
-    databases()[engine] = std::move(shared);
-    return db;
+    return databases().get(engine == kPostgres, state);
 }
 
 // A waybill as a desk types it: a sender from the address book, a recipient, the proposed
@@ -193,7 +172,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     databases().clear();
-    if (postgresAvailable())
-        runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kPostgresName));
     return 0;
 }
