@@ -6,6 +6,7 @@
 #include "report/paged_output.h"
 #include "report/ui/report_printer.h"
 #include "waybill/waybill_csv.h"
+#include "waybill/waybill_list_saver.h"
 #include "waybill/waybill_report_builder.h"
 
 #include <QFile>
@@ -37,7 +38,10 @@ QString WaybillCommand::usage() const
         "    打印已保存的快递单，每张一页\n"
         "waybill --template 模板名称 --data 文件.csv (--pdf 文件 | --printer 打印机 [--copies 份数]) "
         "[--progress]\n"
-        "    按数据文件每行打印一张新快递单；首行是项目名称（如 收件人,收件人地址,物品内容）");
+        "    按数据文件每行打印一张新快递单；首行是项目名称（如 收件人,收件人地址,物品内容）\n"
+        "waybill --template 模板名称 --data 文件.csv --save [--pdf 文件 | --printer 打印机 [--copies 份数]] "
+        "[--progress]\n"
+        "    按数据文件每行保存一张快递单（全部保存或全不保存），再按需要打印");
 }
 
 std::optional<WaybillCommand::Options> WaybillCommand::parse(BatchContext& context,
@@ -50,8 +54,8 @@ std::optional<WaybillCommand::Options> WaybillCommand::parse(BatchContext& conte
     };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& option = arguments.at(i);
-        if (option == QLatin1String("--progress")) {
-            options.progress = true;
+        if (option == QLatin1String("--progress") || option == QLatin1String("--save")) {
+            (option == QLatin1String("--save") ? options.save : options.progress) = true;
             continue;
         }
         static const QStringList withValue{QStringLiteral("--serial"),  QStringLiteral("--template"),
@@ -87,7 +91,11 @@ std::optional<WaybillCommand::Options> WaybillCommand::parse(BatchContext& conte
         return wrong(QStringLiteral("请给出 --serial，或者 --template 和 --data（二者选一）"));
     if (fromData && (options.templateName.isEmpty() || options.dataFile.isEmpty()))
         return wrong(QStringLiteral("--template 和 --data 要一起给出"));
-    if (options.pdfFile.isEmpty() == options.printerName.isEmpty())
+    if (options.save && !fromData)
+        return wrong(QStringLiteral("--save 要和 --template、--data 一起给出"));
+    const bool noOutput = options.pdfFile.isEmpty() && options.printerName.isEmpty();
+    const bool twoOutputs = !options.pdfFile.isEmpty() && !options.printerName.isEmpty();
+    if (twoOutputs || (noOutput && !options.save))
         return wrong(QStringLiteral("请给出 --pdf 或 --printer（二者选一）"));
     if (options.copies != 1 && options.printerName.isEmpty())
         return wrong(QStringLiteral("--copies 只用于 --printer"));
@@ -102,6 +110,8 @@ BatchExit WaybillCommand::run(BatchContext& context, const QStringList& argument
     Database* db = context.mainDatabase();
     if (!db)
         return BatchExit::BadData;
+    if (options->save)
+        return saveAndPrint(context, *db, *options);
     std::optional<std::vector<Page>> pages;
     try {
         pages = buildPages(context, *db, *options);
@@ -138,6 +148,17 @@ std::optional<std::vector<WaybillCommand::Page>>
 WaybillCommand::buildFromData(BatchContext& context, const Database& db, const WaybillReportBuilder& builder,
                               const Options& options) const
 {
+    const std::optional<QList<WaybillRecord>> waybills = readData(context, db, builder, options);
+    if (!waybills)
+        return std::nullopt;
+    return buildPages(context, builder, *waybills, false);
+}
+
+// The rows of the data file as new waybills on the template; nothing after saying why.
+std::optional<QList<WaybillRecord>> WaybillCommand::readData(BatchContext& context, const Database& db,
+                                                             const WaybillReportBuilder& builder,
+                                                             const Options& options) const
+{
     QString error;
     if (!builder.build(options.templateName, {}, &error)) {
         context.message(error);
@@ -149,8 +170,7 @@ WaybillCommand::buildFromData(BatchContext& context, const Database& db, const W
             QStringLiteral("数据文件【%1】无法打开：%2").arg(options.dataFile, file.errorString()));
         return std::nullopt;
     }
-    const auto waybills =
-        WaybillCsv::read(file.readAll(), loadItemCatalogue(db), options.templateName, &error);
+    auto waybills = WaybillCsv::read(file.readAll(), loadItemCatalogue(db), options.templateName, &error);
     if (!waybills) {
         context.message(QStringLiteral("%1：%2").arg(options.dataFile, error));
         return std::nullopt;
@@ -159,17 +179,64 @@ WaybillCommand::buildFromData(BatchContext& context, const Database& db, const W
         context.message(QStringLiteral("数据文件【%1】没有数据行").arg(options.dataFile));
         return std::nullopt;
     }
+    return waybills;
+}
+
+// One page per waybill, labelled by its serial once saved, else by its row of the data file.
+std::optional<std::vector<WaybillCommand::Page>>
+WaybillCommand::buildPages(BatchContext& context, const WaybillReportBuilder& builder,
+                           const QList<WaybillRecord>& waybills, bool saved) const
+{
+    QString error;
     std::vector<Page> pages;
-    for (qsizetype row = 0; row < waybills->size(); ++row) {
-        std::optional<WaybillReport> report = builder.build(waybills->at(row), &error);
+    for (qsizetype row = 0; row < waybills.size(); ++row) {
+        std::optional<WaybillReport> report = builder.build(waybills.at(row), &error);
         if (!report) {
             context.message(error);
             return std::nullopt;
         }
-        pages.push_back(
-            {QStringLiteral("数据第%1行").arg(row + 2), std::make_unique<WaybillReport>(*report)});
+        const QString label = saved ? QStringLiteral("流水号%1").arg(waybills.at(row).serial())
+                                    : QStringLiteral("数据第%1行").arg(row + 2);
+        pages.push_back({label, std::make_unique<WaybillReport>(*report)});
     }
     return pages;
+}
+
+// Saves every row or none; the saved waybills are then printed when an output was given. A
+// print that fails afterwards leaves them saved, as "打印并保存" in the entry window does.
+BatchExit WaybillCommand::saveAndPrint(BatchContext& context, const Database& db,
+                                       const Options& options) const
+{
+    std::optional<std::vector<Page>> pages;
+    try {
+        const WaybillReportBuilder builder(db);
+        std::optional<QList<WaybillRecord>> waybills = readData(context, db, builder, options);
+        if (!waybills)
+            return BatchExit::BadData;
+        // No one is logged in: the log rows name no user, only the computer.
+        const WaybillListSaveResult saved = WaybillListSaver(db, QString()).save(*waybills);
+        if (!saved.done()) {
+            const QString where =
+                saved.row >= 0 ? QStringLiteral("数据第%1行：").arg(saved.row + 2) : QString();
+            context.message(QStringLiteral("%1%2，数据文件【%3】的快递单都没有保存")
+                                .arg(where, saved.message, options.dataFile));
+            return BatchExit::BadData;
+        }
+        context.message(QStringLiteral("已保存 %1 张快递单，流水号 %2-%3")
+                            .arg(waybills->size())
+                            .arg(waybills->first().serial())
+                            .arg(waybills->last().serial()));
+        if (options.pdfFile.isEmpty() && options.printerName.isEmpty())
+            return BatchExit::Done;
+        pages = buildPages(context, builder, *waybills, true);
+    } catch (const std::exception& e) {
+        context.message(QStringLiteral("读取数据库出错：%1").arg(QString::fromUtf8(e.what())));
+        return BatchExit::BadData;
+    }
+    if (!pages)
+        return BatchExit::BadData;
+    warnOverflow(context, *pages);
+    return print(context, *pages, options);
 }
 
 void WaybillCommand::warnOverflow(BatchContext& context, const std::vector<Page>& pages) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/change_result.h"
+#include "waybill/waybill_record.h"
 
 #include <QHash>
 #include <QSet>
@@ -43,7 +44,32 @@ public:
     WaybillSaveResult quickSaveSender(const WaybillDraft& draft) const;
     WaybillSaveResult quickSaveRecipient(const WaybillDraft& draft) const;
 
+    // The waybill save inside the caller's write transaction, for a file of waybills saved as
+    // one: the same refusals and the same rows; the template name comes from the record.
+    // Refusals are returned and database errors throw SqlError; either way the caller rolls back
+    // (a full quick-save group is found after the sender may have been added). On success the
+    // record holds its serial.
+    WaybillSaveResult saveInTransaction(WaybillRecord& waybill) const;
+
+    // The record a save stores: every catalogue item's value in index order, so the name boxes
+    // (items 1 and 20) win over the choosers (0 and 19) that share their columns.
+    static WaybillRecord collect(const WaybillDraft& draft);
+
+    static QString savedMessage();                                 // 保存成功
+    static QString failedMessage();                                // 保存不成功
+    static QString emptySenderMessage();                           // 【寄件人】不能为空
+    static QString emptyRecipientMessage();                        // 【收件人】不能为空
+    static QString duplicateSenderMessage(const QString& name);    // 已有相同寄件人的【name】
+    static QString duplicateRecipientMessage(const QString& name); // 已经相同收件人的【name】
+
 private:
+    struct Party;
+    static const Party& sender();
+    static const Party& recipient();
+    WaybillSaveResult quickSave(const Party& party, const WaybillDraft& draft) const;
+    WaybillSaveResult addParty(const Party& party, const WaybillRecord& waybill) const;
+    void writeLog(const QStringList& values) const;
+
     const Database& m_main;
     QString m_userCode;
     QString m_billName;

@@ -59,6 +59,15 @@ public:
         return serials;
     }
 
+    // Runs a statement on the home's main database; the first column of its first row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const
+    {
+        const AppHome home(m_dir.path());
+        DataModule data(home, ConnectIni::read(home.connectIni(), home.dataDir()));
+        data.open();
+        return data.main().scalar(sql, params);
+    }
+
 private:
     QTemporaryDir m_dir;
     bool m_ok = false;

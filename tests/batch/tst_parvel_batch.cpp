@@ -93,6 +93,13 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"waybill", "--serial", "1", "--pdf", "a.pdf", "--fast"}
                                         << 2 << "未知的参数【--fast】";
         QTest::newRow("missing value") << QStringList{"waybill", "--serial"} << 2 << "参数【--serial】缺少值";
+        QTest::newRow("save saved waybills")
+            << QStringList{"waybill", "--serial", "1", "--save", "--pdf", "a.pdf"} << 2
+            << "--save 要和 --template、--data 一起给出";
+        QTest::newRow("save to two outputs")
+            << QStringList{"waybill", "--template", "示例模板", "--data", "a.csv",
+                           "--save",  "--printer",  "p",        "--pdf",  "a.pdf"}
+            << 2 << "请给出 --pdf 或 --printer";
         QTest::newRow("unknown serial")
             << QStringList{"waybill", "--serial", "1", "--serial", "999", "--pdf", "a.pdf"} << 3
             << "流水号【999】的快递单不存在";
@@ -206,6 +213,72 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
     }
 
+    void csvRowsAreSavedAsOne_data()
+    {
+        QTest::addColumn<bool>("toPdf");
+        QTest::newRow("saved only") << false;
+        QTest::newRow("saved and printed") << true;
+    }
+
+    // Each row is saved as the entry window saves a waybill: contacts, serial, the template's
+    // next number, a log row.
+    void csvRowsAreSavedAsOne()
+    {
+        QFETCH(bool, toPdf);
+        BatchHome home;
+        home.scalar("UPDATE ReportExp SET AutoNo=?,BeFore=?,Numbe=?,Suffix=?,Effect=?,Qty=? WHERE FullName=?",
+                    {true, "SF", "1000", "", "", 1, "示例模板"});
+        const QString data =
+            writeFile(home, "save.csv",
+                      "寄件人,收件人,收件人地址,快递单号\n张三,王五,\"北京市海淀区, 中关村\",\n"
+                      "张三,O'Hara,上海市浦东新区,\n张三,赵六,广州市,SF7\n");
+        const QString pdf = home.filePath(QStringLiteral("saved.pdf"));
+        QStringList arguments{"--home",   home.path(), "waybill", "--template",
+                              "示例模板", "--data",    data,      "--save"};
+        if (toPdf)
+            arguments << "--pdf" << pdf;
+        const Result result = runBatch(arguments);
+        QVERIFY2(result.status == 0, qPrintable(result.errors));
+        QVERIFY2(result.errors.contains(QStringLiteral("已保存 3 张快递单，流水号 1-3")),
+                 qPrintable(result.errors));
+        QCOMPARE(home.scalar("SELECT COUNT(*) FROM ExpressList").toInt(), 3);
+        QCOMPARE(home.scalar("SELECT QT4 FROM ExpressList WHERE FLCode=2").toString(), QString("SF1002"));
+        QCOMPARE(home.scalar("SELECT DW1 FROM ExpressList WHERE FLCode=2").toString(), QString("O'Hara"));
+        QCOMPARE(home.scalar("SELECT Numbe FROM ReportExp WHERE FullName=?", {"示例模板"}).toString(),
+                 QString("7"));
+        QCOMPARE(home.scalar("SELECT COUNT(*) FROM Btype WHERE FLGroup='00000'").toInt(), 3);
+        QCOMPARE(home.scalar("SELECT COUNT(*) FROM Ztype WHERE FLGroup='00000' AND ZY1='张三'").toInt(), 1);
+        QCOMPARE(home.scalar("SELECT COUNT(*) FROM CaZuLog WHERE Val1='保存'").toInt(), 3);
+        QCOMPARE(QFile::exists(pdf), toPdf);
+        if (toPdf) {
+            QCOMPARE(pdfPageSizes(pdf).size(), 3);
+            const QList<PdfWord> words = pdfWords(pdf);
+            const auto pageOf = [&](const QString& text) {
+                const QList<PdfWord> found = findWords(words, text);
+                return found.size() == 1 ? found.first().page : -1;
+            };
+            QCOMPARE(pageOf(QStringLiteral("王五")), 0);
+            QCOMPARE(pageOf(QStringLiteral("赵六")), 2);
+        }
+    }
+
+    void badRowSavesNoneOfTheFile()
+    {
+        BatchHome home;
+        const QString data = writeFile(
+            home, "bad.csv", "寄件人,收件人,物品内容\n张三,王五,书\n李四,,\"两行\n的物品\"\n赵六,孙七,鞋\n");
+        const QString pdf = home.filePath(QStringLiteral("bad.pdf"));
+        const Result result = runBatch({"--home", home.path(), "waybill", "--template", "示例模板", "--data",
+                                        data, "--save", "--pdf", pdf});
+        QCOMPARE(result.status, 3);
+        QVERIFY2(result.errors.contains(QStringLiteral("数据第3行：【收件人】不能为空")),
+                 qPrintable(result.errors));
+        QVERIFY(!QFile::exists(pdf));
+        for (const char* table : {"ExpressList", "CaZuLog"})
+            QCOMPARE(home.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 0);
+        QCOMPARE(home.scalar("SELECT COUNT(*) FROM Btype").toInt(), 0);
+    }
+
     void newHomeIsCreatedAndSeeded()
     {
         QTemporaryDir dir;
@@ -250,6 +323,15 @@ private slots:
 
 private:
     static QByteArray gbkCsv();
+    static QString writeFile(const BatchHome& home, const QString& name, const QString& text)
+    {
+        const QString path = home.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(text.toUtf8());
+        return path;
+    }
 
     std::unique_ptr<BatchHome> m_home;
     QList<int> m_serials;
