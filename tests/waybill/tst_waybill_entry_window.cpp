@@ -107,6 +107,11 @@ private slots:
     void recognitionPastesIntoTheWindowWorkedIn();
     void pickersOpenFromIconsAndChoosers();
     void previewAndOffsetDialogs();
+    void saveThenNewWaybill();
+    void saveRefusalsChangeNothing_data();
+    void saveRefusalsChangeNothing();
+    void quickSaves();
+    void printAndSavePrintsAfterARefusal();
 
 private:
     WaybillEntryWindow* openWindow(WaybillEntryWindow::Mode mode = WaybillEntryWindow::Mode::New);
@@ -260,11 +265,10 @@ void TestWaybillEntryWindow::menuOpensTheDemoTemplate()
     // Goods drop-down offers the reference list.
     QVERIFY(window->editors().list(C::kGoods).size() > 0);
 
-    // Every right: printing and the offset are enabled; saving waits, batch print and designer
-    // have no action here.
-    for (int n : {1, 2, 6, 7, 10, 12})
+    // Every right: all but batch print and the designer, which have no action here.
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 10, 12})
         QVERIFY2(button(window, n)->isEnabled(), qPrintable(button(window, n)->text()));
-    for (int n : {3, 4, 5, 8, 9, 11})
+    for (int n : {9, 11})
         QVERIFY2(!button(window, n)->isEnabled(), qPrintable(button(window, n)->text()));
     QVERIFY(!child<QTableView>(window, "StringGrid1")->isVisible());
     QCOMPARE(child<QLabel>(window, "Image1")->toolTip(), QString("点击寄件人"));
@@ -307,7 +311,10 @@ void TestWaybillEntryWindow::rightsOfTheButtons_data()
     QTest::newRow("none") << QList<int>{} << QList<int>{1, 2, 12};
     QTest::newRow("print") << QList<int>{3} << QList<int>{1, 2, 6, 7, 12};
     QTest::newRow("adjust") << QList<int>{4} << QList<int>{1, 2, 10, 12};
-    QTest::newRow("save, print, adjust") << QList<int>{2, 3, 4} << QList<int>{1, 2, 6, 7, 10, 12};
+    // "打印并保存" saves: it needs the save right as well as the print right.
+    QTest::newRow("save") << QList<int>{2} << QList<int>{1, 2, 3, 4, 5, 12};
+    QTest::newRow("save, print") << QList<int>{2, 3} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 12};
+    QTest::newRow("save, print, adjust") << QList<int>{2, 3, 4} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 10, 12};
 }
 
 void TestWaybillEntryWindow::rightsOfTheButtons()
@@ -773,6 +780,137 @@ void TestWaybillEntryWindow::previewAndOffsetDialogs()
     button(window, 10)->click();
     QTRY_VERIFY(driver.allAnswered());
     QCOMPARE(driver.windows(), QStringList({"ReportPreview", "Fztpy"}));
+}
+
+void TestWaybillEntryWindow::saveThenNewWaybill()
+{
+    addFullTemplate();
+    WaybillEntryWindow* window = openWindow();
+    chooseTemplate(window, kFullTemplate);
+    type(window, C::kSenderName, "张三");
+    type(window, C::kRecipientName, "李四");
+    type(window, C::kRecipientAddress, "解放路'1号");
+    window->editors().setText(11, "not placed");
+    QCOMPARE(text(window, C::kWaybillNumber), QString("KD101"));
+    ModalDriver driver;
+    driver.confirmTip();
+    button(window, 5)->click();
+    QTRY_VERIFY(driver.allAnswered());
+    QCOMPARE(driver.tipTexts(), QStringList{"保存成功"});
+    QCOMPARE(driver.tipKinds(), QStringList{"Asterisk"});
+    const std::optional<WaybillRecord> saved = WaybillStore(main()).read(1);
+    QVERIFY(saved);
+    QCOMPARE(saved->templateName(), kFullTemplate);
+    QCOMPARE(saved->text("ZY1"), QString("张三"));
+    QCOMPARE(saved->text("DW1"), QString("李四"));
+    QCOMPARE(saved->text("DW8"), QString("解放路'1号"));
+    QCOMPARE(saved->text("ZY11"), QString("not placed"));
+    QCOMPARE(saved->text("QT4"), QString("KD101"));
+    QCOMPARE(main().scalar("SELECT Numbe FROM ReportExp WHERE FullName=?", {kFullTemplate}).toString(),
+             QString("101"));
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM Ztype WHERE ZY1=? AND FLGroup=?", {"张三", "00000"}), 1);
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM Btype WHERE DW1=? AND FLGroup=?", {"李四", "00000"}), 1);
+    // Saved once: the saving controls wait for "新增"; printing stays.
+    QVERIFY(!child<QComboBox>(window, "ComboBox1")->isEnabled());
+    for (int n : {2, 3, 4, 5, 8})
+        QVERIFY2(!button(window, n)->isEnabled(), qPrintable(button(window, n)->text()));
+    for (int n : {1, 6, 7, 10})
+        QVERIFY(button(window, n)->isEnabled());
+    button(window, 1)->click();
+    QVERIFY(child<QComboBox>(window, "ComboBox1")->isEnabled());
+    for (int n : {2, 3, 4, 5, 8})
+        QVERIFY(button(window, n)->isEnabled());
+    QCOMPARE(text(window, C::kWaybillNumber), QString("KD102"));
+    QCOMPARE(text(window, C::kSenderName), QString());
+}
+
+void TestWaybillEntryWindow::saveRefusalsChangeNothing_data()
+{
+    QTest::addColumn<QString>("chooser");
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QString>("recipient");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no sender") << ""
+                               << "  "
+                               << "李四"
+                               << "【寄件人】不能为空";
+    QTest::newRow("no recipient") << ""
+                                  << "张三"
+                                  << ""
+                                  << "【收件人】不能为空";
+    // The name box is read last: a name typed into the chooser alone is no sender.
+    QTest::newRow("chooser only") << "王五"
+                                  << ""
+                                  << "李四"
+                                  << "【寄件人】不能为空";
+}
+
+void TestWaybillEntryWindow::saveRefusalsChangeNothing()
+{
+    QFETCH(QString, chooser);
+    QFETCH(QString, sender);
+    QFETCH(QString, recipient);
+    QFETCH(QString, message);
+    addFullTemplate();
+    WaybillEntryWindow* window = openWindow();
+    chooseTemplate(window, kFullTemplate);
+    window->editors().setText(C::kSenderChooser, chooser);
+    window->editors().setText(C::kSenderName, sender);
+    window->editors().setText(C::kRecipientName, recipient);
+    ModalDriver driver;
+    driver.confirmTip();
+    button(window, 5)->click();
+    QTRY_VERIFY(driver.allAnswered());
+    QCOMPARE(driver.tipTexts(), QStringList{message});
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM ExpressList"), 0);
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM Ztype WHERE FLGroup=?", {"00000"}), 0);
+    QCOMPARE(main().scalar("SELECT Numbe FROM ReportExp WHERE FullName=?", {kFullTemplate}).toString(),
+             QString("100"));
+    QCOMPARE(text(window, C::kSenderName), sender);
+    QCOMPARE(text(window, C::kRecipientName), recipient);
+    QCOMPARE(text(window, C::kWaybillNumber), QString("KD101"));
+    for (int n : {2, 3, 4, 5, 8})
+        QVERIFY(button(window, n)->isEnabled());
+}
+
+void TestWaybillEntryWindow::quickSaves()
+{
+    addFullTemplate();
+    WaybillEntryWindow* window = openWindow();
+    chooseTemplate(window, kFullTemplate);
+    type(window, C::kSenderName, "张三");
+    type(window, C::kSenderCompany, "顺达公司");
+    ModalDriver driver;
+    driver.confirmTip().confirmTip().confirmTip();
+    button(window, 3)->click();
+    QTRY_COMPARE(driver.tipTexts().size(), 1);
+    button(window, 3)->click();
+    QTRY_COMPARE(driver.tipTexts().size(), 2);
+    button(window, 4)->click();
+    QTRY_VERIFY(driver.allAnswered());
+    QCOMPARE(driver.tipTexts(), QStringList({"保存成功", "已有相同寄件人的【张三】", "【收件人】不能为空"}));
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM Ztype WHERE ZY1=? AND ZY2=? AND FLGroup=?",
+                   {"张三", "顺达公司", "00000"}),
+             1);
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM Btype WHERE FLGroup=?", {"00000"}), 0);
+    // Quick saves leave the window's controls as they were.
+    for (int n : {2, 3, 4, 5, 8})
+        QVERIFY(button(window, n)->isEnabled());
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM ExpressList"), 0);
+}
+
+void TestWaybillEntryWindow::printAndSavePrintsAfterARefusal()
+{
+    WaybillEntryWindow* window = openWindow();
+    type(window, C::kSenderName, "张三");
+    ModalDriver driver;
+    // The refusal, then the print dialog (closed).
+    driver.confirmTip().answer(QString());
+    button(window, 8)->click();
+    QTRY_VERIFY(driver.allAnswered());
+    QCOMPARE(driver.tipTexts(), QStringList{"【收件人】不能为空"});
+    QCOMPARE(driver.windows().size(), 2);
+    QCOMPARE(count(main(), "SELECT COUNT(*) FROM ExpressList"), 0);
 }
 
 QTEST_MAIN(TestWaybillEntryWindow)

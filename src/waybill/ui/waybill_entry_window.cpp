@@ -29,6 +29,7 @@
 #include "waybill/waybill_numbering.h"
 #include "waybill/waybill_record.h"
 #include "waybill/waybill_report_builder.h"
+#include "waybill/waybill_saver.h"
 #include "waybill/waybill_store.h"
 
 #include <QComboBox>
@@ -228,6 +229,16 @@ void WaybillEntryWindow::buildToolBar()
     connect(m_buttons.at(kNew - 1), &QToolButton::clicked, this,
             [this] { guarded([this] { newWaybill(); }); });
     connect(m_buttons.at(kRecognise - 1), &QToolButton::clicked, this, &WaybillEntryWindow::recogniseAddress);
+    connect(m_buttons.at(kSaveSender - 1), &QToolButton::clicked, this,
+            [this] { quickSave(ContactKind::Sender); });
+    connect(m_buttons.at(kSaveRecipient - 1), &QToolButton::clicked, this,
+            [this] { quickSave(ContactKind::Recipient); });
+    connect(m_buttons.at(kSave - 1), &QToolButton::clicked, this, &WaybillEntryWindow::saveWaybill);
+    connect(m_buttons.at(kPrintAndSave - 1), &QToolButton::clicked, this, [this] {
+        // The page is printed whatever the save answered.
+        saveWaybill();
+        print();
+    });
     connect(m_buttons.at(kPreview - 1), &QToolButton::clicked, this, &WaybillEntryWindow::preview);
     connect(m_buttons.at(kPrint - 1), &QToolButton::clicked, this, &WaybillEntryWindow::print);
     connect(m_buttons.at(kOffset - 1), &QToolButton::clicked, this, &WaybillEntryWindow::openOffsetDialog);
@@ -306,25 +317,62 @@ void WaybillEntryWindow::storeLayout()
     });
 }
 
-void WaybillEntryWindow::applyRights()
+bool WaybillEntryWindow::granted(int right) const
 {
-    const QString rights = context().permissions();
-    auto allow = [&](int button, int right) {
-        m_buttons.at(button - 1)->setEnabled(hasRight(rights, kRightsModule, kRightsWindow, right));
-    };
-    allow(kPreview, kPrintRight);
-    allow(kPrint, kPrintRight);
-    allow(kOffset, kAdjustRight);
-    // Saving waits for the save core; batch printing has no action; the layout designer is
-    // opened by whoever provides it.
-    for (int button : {kSaveSender, kSaveRecipient, kSave, kPrintAndSave, kBatchPrint, kDesign})
-        m_buttons.at(button - 1)->setEnabled(false);
+    return hasRight(context().permissions(), kRightsModule, kRightsWindow, right);
 }
 
+void WaybillEntryWindow::applyRights()
+{
+    m_buttons.at(kPreview - 1)->setEnabled(granted(kPrintRight));
+    m_buttons.at(kPrint - 1)->setEnabled(granted(kPrintRight));
+    m_buttons.at(kOffset - 1)->setEnabled(granted(kAdjustRight));
+    // Batch printing has no action; the layout designer is opened by whoever provides it.
+    m_buttons.at(kBatchPrint - 1)->setEnabled(false);
+    m_buttons.at(kDesign - 1)->setEnabled(false);
+    setSavingEnabled(m_mode == Mode::New);
+}
+
+// The controls of a waybill not saved yet. The save rights are asked every time: "打印并保存"
+// saves, so it needs the save right besides the print right.
 void WaybillEntryWindow::setSavingEnabled(bool on)
 {
     m_chooser->setEnabled(on);
     m_buttons.at(kRecognise - 1)->setEnabled(on);
+    const bool save = on && granted(kSaveRight);
+    for (int button : {kSaveSender, kSaveRecipient, kSave})
+        m_buttons.at(button - 1)->setEnabled(save);
+    m_buttons.at(kPrintAndSave - 1)->setEnabled(save && granted(kPrintRight));
+}
+
+WaybillDraft WaybillEntryWindow::draft() const
+{
+    return EntryRules::draft(currentTemplate(), m_editors->values(), m_editors->placedItems());
+}
+
+bool WaybillEntryWindow::saveWaybill()
+{
+    hideSearchGrid();
+    const WaybillSaveResult result =
+        WaybillSaver(main(), context().currentUserCode(), caption()).saveWaybill(draft());
+    if (!result.message.isEmpty())
+        showTip(TipKind::Asterisk, result.message);
+    if (!result.done())
+        return false;
+    // A waybill is saved once: "新增" starts the next one.
+    setSavingEnabled(false);
+    return true;
+}
+
+bool WaybillEntryWindow::quickSave(ContactKind kind)
+{
+    hideSearchGrid();
+    const WaybillSaver saver(main(), context().currentUserCode(), caption());
+    const WaybillSaveResult result =
+        kind == ContactKind::Sender ? saver.quickSaveSender(draft()) : saver.quickSaveRecipient(draft());
+    if (!result.message.isEmpty())
+        showTip(TipKind::Asterisk, result.message);
+    return result.done();
 }
 
 void WaybillEntryWindow::fillTemplateChoices()

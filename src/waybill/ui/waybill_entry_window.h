@@ -3,6 +3,7 @@
 #include "addressbook/contact_table.h"
 #include "shell/ui/child_window.h"
 #include "waybill/waybill_editor_values.h"
+#include "waybill/waybill_saver.h"
 
 #include <QPointer>
 
@@ -69,6 +70,14 @@ public:
     QString templateName() const override { return currentTemplate(); }
     QList<EditorValue> placedEditors() const override;
 
+    // "保存": saves the waybill (its new sender and recipient, serial, number, log row); after a
+    // save the saving controls stay disabled until "新增". Refusals and failures are shown.
+    bool saveWaybill();
+    // "保存寄件人" / "保存收件人": the sender or recipient into the quick-save group.
+    bool quickSave(ContactKind kind);
+    // What a save reads: every item's value and the items placed.
+    WaybillDraft draft() const;
+
     // The contact search grid under a typed chooser.
     QTableView* searchGrid() const { return m_grid; }
     void chooseSearchRow(int row);
@@ -84,6 +93,7 @@ private:
     QToolButton* toolButton(const QString& name, const QString& caption);
     void restoreLayout();
     void applyRights();
+    bool granted(int right) const;
     void fillTemplateChoices();
     void templateChosen(bool proposeNumber);
     void showTemplateImage(const QString& name);
