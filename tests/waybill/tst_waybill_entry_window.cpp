@@ -57,6 +57,13 @@ template <typename T> T* child(QWidget* window, const QString& name)
     return found;
 }
 
+// The editor or a part of it (a drop-down's edit line) has the keyboard.
+bool holdsFocus(QWidget* editor)
+{
+    QWidget* focused = QApplication::focusWidget();
+    return focused && (focused == editor || editor->isAncestorOf(focused));
+}
+
 // A user's double click: the first click marks the row, the second opens it.
 void doubleClickRow(QTableView* grid, int row)
 {
@@ -236,6 +243,8 @@ void TestWaybillEntryWindow::menuOpensTheDemoTemplate()
     QCOMPARE(choices, TemplateStore(main()).listTemplateChoices());
     QCOMPARE(chooser->currentText(), kDemoTemplateName);
     QCOMPARE(chooser->maxVisibleItems(), 40);
+    // Typing starts in the first editor of the tab order.
+    QTRY_COMPARE(QApplication::focusWidget(), editor(window, C::kSenderName));
 
     // The demo form at its natural size, its items placed, all others hidden.
     auto* image = child<QLabel>(window, "Img_Panel");
@@ -413,13 +422,10 @@ void TestWaybillEntryWindow::enterMovesInTabOrder()
     auto* province = qobject_cast<QComboBox*>(editor(window, C::kSenderProvince));
     province->setFocus();
     QTest::keyClick(province->lineEdit(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget()->parentWidget() == editor(window, C::kSenderCity) ||
-                 QApplication::focusWidget() == editor(window, C::kSenderCity),
-             true);
+    QVERIFY(holdsFocus(editor(window, C::kSenderCity)));
     editor(window, 84)->setFocus();
     QTest::keyClick(editor(window, 84), Qt::Key_Enter);
-    QVERIFY(QApplication::focusWidget() == editor(window, 0) ||
-            QApplication::focusWidget()->parentWidget() == editor(window, 0));
+    QVERIFY(holdsFocus(editor(window, 0)));
 }
 
 void TestWaybillEntryWindow::capitalDigitsMoveOn()
@@ -547,6 +553,15 @@ void TestWaybillEntryWindow::searchGridFindsAndFills()
     QCOMPARE(QApplication::focusWidget(), grid);
     QTest::keyClick(grid, Qt::Key_Return);
     QVERIFY(!grid->isVisible());
+    QCOMPARE(text(window, C::kSenderName), QString("李四"));
+    // Typing goes on after the chooser.
+    QCOMPARE(QApplication::focusWidget(), editor(window, C::kSenderName));
+    // Escape closes the grid and returns to the chooser.
+    type(window, C::kSenderChooser, "张");
+    QTest::keyClick(qobject_cast<QComboBox*>(editor(window, 0))->lineEdit(), Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QVERIFY(!grid->isVisible());
+    QVERIFY(holdsFocus(editor(window, C::kSenderChooser)));
     QCOMPARE(text(window, C::kSenderName), QString("李四"));
 }
 

@@ -251,6 +251,9 @@ void ItemEditors::applyPlacement(int item, const ItemPlacement& placement)
     w->setFont(placement.font.font());
     if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
         alignMemo(memo, placement.font.qtAlignment());
+    // The style gives a drop-down's edit line a font of its own.
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
+        combo->lineEdit()->setFont(placement.font.font());
     w->setGeometry(placement.box);
     w->setToolTip(name(item));
     m_tags.insert(item, placement.tag);

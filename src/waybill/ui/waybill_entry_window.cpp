@@ -44,6 +44,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -157,6 +158,19 @@ WaybillEntryWindow::WaybillEntryWindow(AppContext& context, MainWindow* frame, M
         });
     makeCurrent();
     resize(1000, 640);
+    // Once shown, typing starts in the first editor.
+    QTimer::singleShot(0, this, &WaybillEntryWindow::focusFirstEditor);
+}
+
+void WaybillEntryWindow::focusFirstEditor()
+{
+    // Never pull the focus out of another window.
+    const QMdiSubWindow* active = frame() ? frame()->mdiArea()->activeSubWindow() : nullptr;
+    if (active && active->widget() != this)
+        return;
+    const QList<QWidget*> order = m_editors->tabOrder();
+    if (!order.isEmpty() && order.first()->isEnabled())
+        order.first()->setFocus(Qt::OtherFocusReason);
 }
 
 WaybillEntryWindow::~WaybillEntryWindow()
@@ -540,6 +554,7 @@ void WaybillEntryWindow::searchContacts(int item)
         hideSearchGrid();
         return;
     }
+    m_searchItem = item;
     m_searchModel->setResult(target.kind, EntryContactSearch(main()).find(target, text));
     const QRect box = m_editors->editor(item)->geometry();
     const int adjust = layoutMarginAdjust(context().configuration().layoutMargin());
@@ -558,10 +573,18 @@ void WaybillEntryWindow::hideSearchGrid()
 void WaybillEntryWindow::chooseSearchRow(int row)
 {
     const QString code = m_searchModel->codeAt(row);
+    const bool fromKeyboard = m_grid->hasFocus();
     hideSearchGrid();
+    QWidget* chooser = m_editors->editor(m_searchItem);
     // The empty row stands for "nothing found": it keeps what the user has typed.
-    if (!code.isEmpty())
-        fillFromContact(m_searchModel->kind(), code);
+    if (code.isEmpty() || !fillFromContact(m_searchModel->kind(), code)) {
+        if (fromKeyboard && chooser)
+            chooser->setFocus();
+        return;
+    }
+    // Typing goes on in the editor after the chooser.
+    if (chooser && (fromKeyboard || chooser->hasFocus()))
+        moveToNextEditor(chooser);
 }
 
 bool WaybillEntryWindow::fillFromContact(ContactKind kind, const QString& code)
@@ -626,6 +649,7 @@ void WaybillEntryWindow::newWaybill()
     if (m_editors->isPlaced(C::kWaybillNumber))
         proposeNumber();
     setSavingEnabled(true);
+    focusFirstEditor();
 }
 
 void WaybillEntryWindow::proposeNumber()
@@ -663,8 +687,9 @@ void WaybillEntryWindow::recogniseAddress()
 {
     makeCurrent();
     hideSearchGrid();
+    // The entry window current when the dialog opened receives the paste.
+    const QPointer<WaybillEntryWindow> target = current();
     const std::optional<AddressPaste> paste = AddressRecognitionDialog::ask(&main(), this);
-    WaybillEntryWindow* target = current();
     if (!paste || !target)
         return;
     if (paste->target == AddressPasteTarget::Recipient)
@@ -749,6 +774,8 @@ bool WaybillEntryWindow::eventFilter(QObject* watched, QEvent* event)
         }
         if (key->key() == Qt::Key_Escape) {
             hideSearchGrid();
+            if (QWidget* chooser = m_editors->editor(m_searchItem))
+                chooser->setFocus();
             return true;
         }
         return false;

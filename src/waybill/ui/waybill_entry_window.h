@@ -104,6 +104,7 @@ private:
     void capitalDigitTyped(int item);
     void searchContacts(int item);
     void hideSearchGrid();
+    void focusFirstEditor();
     void openPicker(ContactKind kind);
     void proposeNumber();
     void recogniseAddress();
@@ -117,7 +118,7 @@ private:
 
     Mode m_mode;
     bool m_filling = false;
-    bool m_loadingSaved = false;
+    int m_searchItem = -1;
     int m_rememberedTemplate = 0;
     QWidget* m_toolBar = nullptr;
     QList<QToolButton*> m_buttons; // SpeedButton1 .. SpeedButton12
