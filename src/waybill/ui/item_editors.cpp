@@ -36,6 +36,10 @@ void paintPaleGreen(QWidget* editor)
     palette.setColor(QPalette::Base, colour);
     palette.setColor(QPalette::Window, colour);
     palette.setColor(QPalette::Button, colour);
+    // A box without the focus shows no selection.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, colour);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::Text));
     editor->setPalette(palette);
     editor->setAutoFillBackground(true);
 }
