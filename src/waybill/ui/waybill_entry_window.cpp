@@ -698,9 +698,9 @@ void WaybillEntryWindow::recogniseAddress()
         target->pasteSender(paste->texts);
 }
 
-void WaybillEntryWindow::preview()
+void WaybillEntryWindow::withPage(const std::function<void(ReportPreviewWindow&)>& use)
 {
-    guarded([this] {
+    guarded([this, &use] {
         QString error;
         const std::optional<WaybillReport> report = WaybillReportBuilder(main()).build(*this, &error);
         if (!report) {
@@ -709,23 +709,18 @@ void WaybillEntryWindow::preview()
         }
         ReportPreviewWindow window(report->renderer(), &context().data()->config(),
                                    LastPrinterStore::kWaybill, this);
-        window.exec();
+        use(window);
     });
+}
+
+void WaybillEntryWindow::preview()
+{
+    withPage([](ReportPreviewWindow& window) { window.exec(); });
 }
 
 void WaybillEntryWindow::print()
 {
-    guarded([this] {
-        QString error;
-        const std::optional<WaybillReport> report = WaybillReportBuilder(main()).build(*this, &error);
-        if (!report) {
-            showTip(TipKind::Asterisk, error);
-            return;
-        }
-        ReportPreviewWindow window(report->renderer(), &context().data()->config(),
-                                   LastPrinterStore::kWaybill, this);
-        window.print();
-    });
+    withPage([](ReportPreviewWindow& window) { window.print(); });
 }
 
 void WaybillEntryWindow::openOffsetDialog()

@@ -6,6 +6,7 @@
 #include "waybill/waybill_saver.h"
 
 #include <QPointer>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -19,6 +20,7 @@ class ColumnHeaderMenu;
 class ContactSearchModel;
 class Database;
 class ItemEditors;
+class ReportPreviewWindow;
 
 // "快递开单" (Fkdd): a waybill typed over the scanned form of the chosen template, each item in
 // an editor where it will be printed. New waybills ("XZ") start on the remembered template with
@@ -108,6 +110,8 @@ private:
     void openPicker(ContactKind kind);
     void proposeNumber();
     void recogniseAddress();
+    // Builds the page of the waybill being edited and hands it over in a preview window.
+    void withPage(const std::function<void(ReportPreviewWindow&)>& use);
     void preview();
     void print();
     void openOffsetDialog();
