@@ -10,6 +10,7 @@
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
 #include "shell/permission_string.h"
+#include "shell/ui/column_header_menu.h"
 #include "shell/ui/main_window.h"
 #include "waybill/demo_template.h"
 #include "waybill/item_catalogue.h"
@@ -91,6 +92,7 @@ private slots:
     void cleanup();
     void menuOpensTheDemoTemplate();
     void rememberedTemplateAndGridWidths();
+    void columnMenuUsesTheWaybillLayoutRow();
     void rightsOfTheButtons_data();
     void rightsOfTheButtons();
     void separatorChoosesANeighbour_data();
@@ -311,6 +313,26 @@ void TestWaybillEntryWindow::rememberedTemplateAndGridWidths()
              TemplateStore(main()).listTemplateChoices().indexOf(kDemoTemplateName));
     QCOMPARE(stored.slotInt(2), 133);
     QCOMPARE(stored.slotInt(1), 77);
+}
+
+void TestWaybillEntryWindow::columnMenuUsesTheWaybillLayoutRow()
+{
+    addFullTemplate();
+    addContacts();
+    WaybillEntryWindow* window = openWindow();
+    chooseTemplate(window, kFullTemplate);
+    type(window, C::kSenderChooser, "张");
+    QTableView* grid = window->searchGrid();
+    auto* menu = grid->findChild<ColumnHeaderMenu*>();
+    QVERIFY(menu);
+    grid->setProperty("menuColumn", 3);
+    menu->hideCurrentColumn();
+    QVERIFY(grid->isColumnHidden(3));
+    const LayoutStore store(m_context->data()->config());
+    QCOMPARE(store.read("快递单").slotInt(3, -1), 0);
+    menu->showColumn(3);
+    QVERIFY(!grid->isColumnHidden(3));
+    QVERIFY(store.read("快递单").slotInt(3, -1) > 0);
 }
 
 void TestWaybillEntryWindow::rightsOfTheButtons_data()
