@@ -49,8 +49,10 @@ public:
     // Writes the pages to a PDF file; shows a message when that fails.
     bool exportPdf(const QString& path);
 
-private:
+    // Prints through the system print dialog, the printer last chosen proposed.
     void print();
+
+private:
     void exportWithChooser();
     void updatePage();
 

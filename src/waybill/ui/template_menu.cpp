@@ -3,11 +3,13 @@
 #include "shell/ui/main_window.h"
 #include "waybill/ui/numbering_window.h"
 #include "waybill/ui/template_manager_window.h"
+#include "waybill/ui/waybill_menu.h"
 
 namespace parvel {
 
 void wireTemplateWindows(MainWindow& frame, AppContext& context)
 {
+    wireWaybillEntry(frame, context);
     frame.setOpener(QStringLiteral("N3"), [&frame, &context] {
         auto* window = new TemplateManagerWindow(context, &frame);
         window->open();
