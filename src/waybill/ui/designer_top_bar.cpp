@@ -117,6 +117,9 @@ DesignerTopBar::DesignerTopBar(QWidget* parent) : QFrame(parent)
     auto* close = new QPushButton(QStringLiteral("关闭"), this);
     close->setObjectName(QStringLiteral("Button2"));
     close->setGeometry(780, kRow2, 64, kRowHeight);
+    // Enter in a number box applies the number; it never presses a button of the dialog.
+    for (QPushButton* button : {save, close})
+        button->setAutoDefault(false);
 
     connect(m_family, &QComboBox::textActivated, this, &DesignerTopBar::familyChosen);
     connect(m_size, &QComboBox::textActivated, this, &DesignerTopBar::sizeChosen);
