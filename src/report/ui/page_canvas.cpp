@@ -89,7 +89,7 @@ void PageCanvas::updateExtent()
             if (item.visible)
                 extent = extent.united(item.box);
     const QRect screen = m_units.toScreen(extent);
-    const QSize wanted(screen.right() + kMargin, screen.bottom() + kMargin);
+    const QSize wanted(screen.x() + screen.width() + kMargin, screen.y() + screen.height() + kMargin);
     if (wanted != size())
         resize(wanted.expandedTo(QSize(kMargin, kMargin)));
 }
