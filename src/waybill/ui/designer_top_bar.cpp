@@ -71,6 +71,9 @@ DesignerTopBar::DesignerTopBar(QWidget* parent) : QFrame(parent)
     m_size->setInsertPolicy(QComboBox::NoInsert);
     m_size->addItems(DesignerRules::fontSizes());
     m_size->setGeometry(432, kRow1, 56, kRowHeight);
+    // Empty until a box is selected.
+    m_family->setCurrentIndex(-1);
+    m_size->setCurrentIndex(-1);
 
     const QStringList captions{QStringLiteral("B"),  QStringLiteral("I"),  QStringLiteral("U"),
                                QStringLiteral("左"), QStringLiteral("中"), QStringLiteral("右")};

@@ -343,7 +343,8 @@ void TemplateDesignerWindow::writeItemFormat()
 
 void TemplateDesignerWindow::spin(int number, int step)
 {
-    if (!selectedBox())
+    // The tab order belongs to the selected entry; the four boxes to what they show.
+    if (!(number == 5 ? selectedBox() : geometryTarget()))
         return;
     QLineEdit* edit = m_bar->edit(number);
     const std::optional<int> value = DesignerRules::spun(edit->text(), step);
