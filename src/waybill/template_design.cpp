@@ -12,32 +12,6 @@
 namespace parvel {
 namespace {
 
-ReportElement::Align alignOf(ComFont::Alignment alignment)
-{
-    switch (alignment) {
-    case ComFont::Alignment::Center:
-        return ReportElement::Align::Center;
-    case ComFont::Alignment::Right:
-        return ReportElement::Align::Right;
-    case ComFont::Alignment::Left:
-        break;
-    }
-    return ReportElement::Align::Left;
-}
-
-ComFont::Alignment alignmentOf(ReportElement::Align align)
-{
-    switch (align) {
-    case ReportElement::Align::Center:
-        return ComFont::Alignment::Center;
-    case ReportElement::Align::Right:
-        return ComFont::Alignment::Right;
-    case ReportElement::Align::Left:
-        break;
-    }
-    return ComFont::Alignment::Left;
-}
-
 DesignItem iconFor(const QString& rowName, const std::optional<QRect>& stored, const QRect& fallback)
 {
     DesignItem icon;
@@ -68,7 +42,7 @@ DesignItem TemplateDesign::boxFor(const QString& itemName, const ItemPlacement& 
     box.font.bold = placement.font.bold();
     box.font.italic = placement.font.italic();
     box.font.underline = placement.font.underline();
-    box.align = alignOf(placement.font.alignment());
+    box.align = placement.font.reportAlign();
     ItemFormatRules::setTag(box, placement.tag.toNumber());
     return box;
 }
@@ -79,7 +53,7 @@ ItemPlacement TemplateDesign::placementOf(const DesignItem& box)
     placement.box = box.box;
     placement.shown = box.visible;
     placement.font = ComFont(box.font.family, qRound(box.font.pointSize), box.font.bold, box.font.italic,
-                             box.font.underline, alignmentOf(box.align));
+                             box.font.underline, ComFont::fromReportAlign(box.align));
     placement.tag = ComTag::fromNumber(ItemFormatRules::tag(box));
     return placement;
 }

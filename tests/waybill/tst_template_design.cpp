@@ -27,21 +27,17 @@ DesignItem& named(QList<DesignItem>& items, const QString& name)
     qFatal("no item %s", qPrintable(name));
 }
 
-// Every placement row of the template, one text per row.
-QStringList placementRows(const Database& db)
+// A catalogue database with the template kTemplate on one engine.
+struct DesignFixture
 {
-    QSqlQuery q = db.query(QStringLiteral("SELECT ItemName,ComLeft,ComTop,ComWidth,ComHeight,ComFont,ComTag,"
-                                          "Show FROM ReportSub WHERE FullName=? ORDER BY ItemName"),
-                           {kTemplate});
-    QStringList rows;
-    while (q.next())
-        rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                         q.value(3).toString(), q.value(4).toString(), q.value(5).toString(),
-                         q.value(6).toString())
-                    .arg(readBool(q.value(7)));
-    return rows;
-}
+    explicit DesignFixture(int engine) : scratch(Engine(engine)), db(catalogueDatabase(scratch))
+    {
+        insertTemplate(*db, kTemplate);
+    }
+
+    ScratchDatabase scratch;
+    std::unique_ptr<Database> db;
+};
 
 } // namespace
 
@@ -73,9 +69,8 @@ private slots:
 void TestTemplateDesign::itemWithoutRowGetsTheDefaults()
 {
     QFETCH(int, engine);
-    ScratchDatabase scratch{Engine(engine)};
-    auto db = catalogueDatabase(scratch);
-    insertTemplate(*db, kTemplate);
+    DesignFixture fixture(engine);
+    const std::unique_ptr<Database>& db = fixture.db;
     const QList<DesignItem> items = TemplateDesign::load(*db, kTemplate);
     QCOMPARE(items.size(), ItemCatalogue::kItemCount + 2);
     const QList<CatalogueItem> catalogue = loadItemCatalogue(*db);
@@ -98,9 +93,8 @@ void TestTemplateDesign::itemWithoutRowGetsTheDefaults()
 void TestTemplateDesign::formatControlsGiveComTagAndComFont()
 {
     QFETCH(int, engine);
-    ScratchDatabase scratch{Engine(engine)};
-    auto db = catalogueDatabase(scratch);
-    insertTemplate(*db, kTemplate);
+    DesignFixture fixture(engine);
+    const std::unique_ptr<Database>& db = fixture.db;
     QList<DesignItem> items = TemplateDesign::load(*db, kTemplate);
     const QString name = loadItemCatalogue(*db).at(ItemCatalogue::kRecipientAddress).name;
     DesignItem& box = named(items, name);
@@ -185,9 +179,8 @@ void TestTemplateDesign::badTabOrderKeepsTheTag()
 void TestTemplateDesign::saveWritesEveryCatalogueItemTheIconsAndTheLog()
 {
     QFETCH(int, engine);
-    ScratchDatabase scratch{Engine(engine)};
-    auto db = catalogueDatabase(scratch);
-    insertTemplate(*db, kTemplate);
+    DesignFixture fixture(engine);
+    const std::unique_ptr<Database>& db = fixture.db;
     insertTemplate(*db, "其它");
     PlacementStore(*db).writePlacement("其它", "x", ItemPlacement::defaults());
     QList<DesignItem> items = TemplateDesign::load(*db, kTemplate);
@@ -221,9 +214,8 @@ void TestTemplateDesign::saveWritesEveryCatalogueItemTheIconsAndTheLog()
 void TestTemplateDesign::removedItemIsStoredNotShown()
 {
     QFETCH(int, engine);
-    ScratchDatabase scratch{Engine(engine)};
-    auto db = catalogueDatabase(scratch);
-    insertTemplate(*db, kTemplate);
+    DesignFixture fixture(engine);
+    const std::unique_ptr<Database>& db = fixture.db;
     QList<DesignItem> items = TemplateDesign::load(*db, kTemplate);
     items[0].visible = true;
     items[1].visible = true;
@@ -239,13 +231,12 @@ void TestTemplateDesign::removedItemIsStoredNotShown()
 void TestTemplateDesign::failingSaveRollsBackEveryRow()
 {
     QFETCH(int, engine);
-    ScratchDatabase scratch{Engine(engine)};
-    auto db = catalogueDatabase(scratch);
-    insertTemplate(*db, kTemplate);
+    DesignFixture fixture(engine);
+    const std::unique_ptr<Database>& db = fixture.db;
     QList<DesignItem> items = TemplateDesign::load(*db, kTemplate);
     items[0].visible = true;
     QVERIFY(TemplateDesign::save(*db, kTemplate, items, "00000"));
-    const QStringList before = placementRows(*db);
+    const QStringList before = placementRows(*db, kTemplate);
     // The log row is written last: its table is gone, so the save fails after every placement
     // row was written.
     db->exec("ALTER TABLE CaZuLog RENAME TO CaZuLogAway");
@@ -255,7 +246,7 @@ void TestTemplateDesign::failingSaveRollsBackEveryRow()
     }
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("template layout not saved"));
     QVERIFY(!TemplateDesign::save(*db, kTemplate, items, "00000"));
-    QCOMPARE(placementRows(*db), before);
+    QCOMPARE(placementRows(*db, kTemplate), before);
     db->exec("ALTER TABLE CaZuLogAway RENAME TO CaZuLog");
     QCOMPARE(count(*db, "SELECT COUNT(*) FROM CaZuLog"), 1);
 }

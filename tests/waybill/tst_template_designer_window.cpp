@@ -19,6 +19,7 @@
 #include "waybill/ui/template_designer_window.h"
 #include "waybill/ui/template_manager_window.h"
 #include "waybill/ui/template_menu.h"
+#include "waybill_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,21 +67,6 @@ void drag(QWidget* widget, const QPoint& from, const QPoint& by)
         sendMouse(widget, QEvent::MouseMove, from + part, global + part);
     }
     sendMouse(widget, QEvent::MouseButtonRelease, from + by, global + by);
-}
-
-QStringList placementRows(const Database& db)
-{
-    QSqlQuery q =
-        db.query("SELECT ItemName,ComLeft,ComTop,ComWidth,ComHeight,ComFont,ComTag,Show FROM ReportSub "
-                 "ORDER BY FullName,ItemName");
-    QStringList rows;
-    while (q.next()) {
-        QStringList fields;
-        for (int i = 0; i < 7; ++i)
-            fields << q.value(i).toString();
-        rows << fields.join('|') + (readBool(q.value(7)) ? "|1" : "|0");
-    }
-    return rows;
 }
 
 } // namespace

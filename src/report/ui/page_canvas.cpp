@@ -12,19 +12,6 @@
 namespace parvel {
 namespace {
 
-Qt::Alignment textAlignment(ReportElement::Align align)
-{
-    switch (align) {
-    case ReportElement::Align::Center:
-        return Qt::AlignHCenter;
-    case ReportElement::Align::Right:
-        return Qt::AlignRight;
-    case ReportElement::Align::Left:
-        break;
-    }
-    return Qt::AlignLeft;
-}
-
 QRect unitedBoxes(const QList<DesignItem>& items)
 {
     QRect group;
@@ -159,7 +146,7 @@ void PageCanvas::paintItem(QPainter& painter, const DesignItem& item) const
     painter.setFont(reportFont(font));
     painter.setPen(Qt::black);
     painter.drawText(box.adjusted(2, 1, -2, 0),
-                     int(textAlignment(item.align) | Qt::AlignTop | Qt::TextWordWrap), item.text);
+                     int(horizontalAlignment(item.align) | Qt::AlignTop | Qt::TextWordWrap), item.text);
 }
 
 void PageCanvas::select(const QString& name, bool add)
