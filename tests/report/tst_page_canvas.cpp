@@ -1,3 +1,4 @@
+#include "mouse_drag.h"
 #include "report/design_document.h"
 #include "report/ui/frame_widget.h"
 #include "report/ui/page_canvas.h"
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 using namespace parvel;
+using namespace parvel::test;
 
 namespace {
 
@@ -19,14 +21,6 @@ DesignItem box(const QString& name, const QRect& at, bool removable = true)
     item.box = at;
     item.removable = removable;
     return item;
-}
-
-void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& local, const QPoint& global)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
 }
 
 } // namespace
@@ -114,12 +108,12 @@ void TestPageCanvas::dragStatesAndOneStepPerDrag()
     const QPoint from =
         handle == 0 ? frame->rect().center() : frame->handleRect(FrameHandle(handle)).center();
     const QPoint global = frame->mapToGlobal(from);
-    sendMouse(frame, QEvent::MouseButtonPress, from, global);
+    sendLeftMouse(frame, QEvent::MouseButtonPress, from, global);
     QCOMPARE(int(m_canvas->interaction()), state);
     QCOMPARE(int(m_canvas->activeHandle()), handle);
     for (int i = 1; i <= 4; ++i)
-        sendMouse(frame, QEvent::MouseMove, from + by * i / 4, global + by * i / 4);
-    sendMouse(frame, QEvent::MouseButtonRelease, from + by, global + by);
+        sendLeftMouse(frame, QEvent::MouseMove, from + by * i / 4, global + by * i / 4);
+    sendLeftMouse(frame, QEvent::MouseButtonRelease, from + by, global + by);
     QCOMPARE(m_canvas->interaction(), PageCanvas::Interaction::Idle);
     QCOMPARE(m_document->item("a")->box, expected);
     QCOMPARE(frame->geometry(), FrameGeometry::frameAround(expected));
@@ -176,9 +170,9 @@ void TestPageCanvas::zoomScalesBoxesAndFrames()
     // Ten screen pixels are five design pixels.
     const QPoint from = frame->rect().center();
     const QPoint global = frame->mapToGlobal(from);
-    sendMouse(frame, QEvent::MouseButtonPress, from, global);
-    sendMouse(frame, QEvent::MouseMove, from + QPoint(10, 0), global + QPoint(10, 0));
-    sendMouse(frame, QEvent::MouseButtonRelease, from + QPoint(10, 0), global + QPoint(10, 0));
+    sendLeftMouse(frame, QEvent::MouseButtonPress, from, global);
+    sendLeftMouse(frame, QEvent::MouseMove, from + QPoint(10, 0), global + QPoint(10, 0));
+    sendLeftMouse(frame, QEvent::MouseButtonRelease, from + QPoint(10, 0), global + QPoint(10, 0));
     QCOMPARE(m_document->item("a")->box.left(), 45);
 }
 

@@ -4,6 +4,7 @@
 #include "engine_rows.h"
 #include "grid_cells.h"
 #include "modal_driver.h"
+#include "mouse_drag.h"
 #include "pdf_words.h"
 #include "report/ui/frame_widget.h"
 #include "report/ui/page_canvas.h"
@@ -46,27 +47,6 @@ template <typename T> T* child(QWidget* window, const QString& name)
     if (!found)
         qWarning("no %s in %s", qPrintable(name), qPrintable(window->objectName()));
     return found;
-}
-
-void sendMouse(QWidget* widget, QEvent::Type type, const QPoint& local, const QPoint& global,
-               Qt::KeyboardModifiers modifiers = {})
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(local), QPointF(global), button, held, modifiers);
-    QApplication::sendEvent(widget, &event);
-}
-
-// Presses at `from` (widget pixels), moves by `by` in steps and releases, as a hand would.
-void drag(QWidget* widget, const QPoint& from, const QPoint& by)
-{
-    const QPoint global = widget->mapToGlobal(from);
-    sendMouse(widget, QEvent::MouseButtonPress, from, global);
-    for (int step = 1; step <= 5; ++step) {
-        const QPoint part(by.x() * step / 5, by.y() * step / 5);
-        sendMouse(widget, QEvent::MouseMove, from + part, global + part);
-    }
-    sendMouse(widget, QEvent::MouseButtonRelease, from + by, global + by);
 }
 
 } // namespace
@@ -221,7 +201,7 @@ void TestTemplateDesignerWindow::clickFramesTheBoxAndDragMovesIt()
     QCOMPARE(edits(), (QStringList{QString::number(before.left()), QString::number(before.top()),
                                    QString::number(before.width()), QString::number(before.height())}));
 
-    drag(frame, frame->rect().center(), QPoint(10, 0));
+    dragBy(frame, frame->rect().center(), QPoint(10, 0));
     QCOMPARE(boxOf(name), before.translated(10, 0));
     QCOMPARE(frame->geometry(), FrameGeometry::frameAround(before.translated(10, 0)));
     QCOMPARE(edit(1)->text(), QString::number(before.left() + 10));
@@ -244,7 +224,7 @@ void TestTemplateDesignerWindow::bottomRightHandleResizesAndUndoRedo()
     const QRect before = boxOf(name);
     clickBox(name);
     FrameWidget* frame = m_window->canvas()->frameOf(name);
-    drag(frame, frame->handleRect(FrameHandle::BottomRight).center(), QPoint(15, 6));
+    dragBy(frame, frame->handleRect(FrameHandle::BottomRight).center(), QPoint(15, 6));
     const QRect after(before.topLeft(), before.size() + QSize(15, 6));
     QCOMPARE(boxOf(name), after);
     QCOMPARE(edit(3)->text(), QString::number(after.width()));
@@ -413,7 +393,7 @@ void TestTemplateDesignerWindow::severalBoxesMoveTogether()
     QCOMPARE(boxOf(b).size(), bBefore.size() + QSize(1, -1));
 
     const int steps = m_window->document().undoStack()->count();
-    drag(frame, frame->rect().center(), QPoint(-6, 4));
+    dragBy(frame, frame->rect().center(), QPoint(-6, 4));
     QCOMPARE(boxOf(a).topLeft(), aBefore.topLeft() + QPoint(-5, 5));
     QCOMPARE(boxOf(b).topLeft(), bBefore.topLeft() + QPoint(-5, 5));
     QCOMPARE(m_window->document().undoStack()->count(), steps + 1);
@@ -514,7 +494,7 @@ void TestTemplateDesignerWindow::splitterStaysInItsBounds()
 {
     auto* splitter = child<QWidget>(m_window.get(), "Left_Panel");
     auto* page = child<QWidget>(m_window.get(), "M_Panel");
-    drag(splitter, QPoint(1, 50), QPoint(-400, 0));
+    dragBy(splitter, QPoint(1, 50), QPoint(-400, 0));
     QCOMPARE(m_window->splitterLeft(), 12);
     QCOMPARE(list()->width(), 11);
     QCOMPARE(page->x(), list()->geometry().right() + 1 + 3);
