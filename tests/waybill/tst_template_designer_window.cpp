@@ -266,6 +266,14 @@ void TestTemplateDesignerWindow::spinButtonsStepInTheirDirections()
     QCOMPARE(edit(5)->text(), QString("%1").arg(tab + 1, 3, 10, QChar('0'))); // characters 4-6 of ComTag
     QCOMPARE(ComTag::fromNumber(ItemFormatRules::tag(*m_window->document().item(name))).tabOrder(), tab + 1);
 
+    // Typed sizes stay within a template's limits.
+    edit(3)->setText("0");
+    QTest::keyClick(edit(3), Qt::Key_Return);
+    QCOMPARE(boxOf(name).width(), 1);
+    edit(4)->setText("99999999");
+    QTest::keyClick(edit(4), Qt::Key_Return);
+    QCOMPARE(boxOf(name).height(), WaybillTemplate::kMaxBoxPx);
+
     // A text that is not a number does nothing; the boxes take only digits.
     edit(1)->clear();
     QTest::keyClicks(edit(1), "4a-5");

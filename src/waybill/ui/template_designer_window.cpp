@@ -81,6 +81,7 @@ TemplateDesignerWindow::TemplateDesignerWindow(AppContext& context, const QStrin
     m_canvas->setObjectName(QStringLiteral("Img_Panel"));
     m_canvas->setItemColour(fromDelphiColor(kBoxColour));
     m_canvas->setDocument(&m_document);
+    m_canvas->setBounds(QRect(0, 0, WaybillTemplate::kMaxBoxPx, WaybillTemplate::kMaxBoxPx));
     m_pagePanel->setWidget(m_canvas);
 
     connect(m_list, &QListWidget::itemChanged, this, &TemplateDesignerWindow::listTicked);
@@ -366,18 +367,20 @@ void TemplateDesignerWindow::applyNumber(int number)
     if (!target || !ok)
         return;
     DesignItem changed = *target;
+    // Typed numbers stay within what a template may hold (a 10 m sheet).
+    constexpr int limit = WaybillTemplate::kMaxBoxPx;
     switch (number) {
     case 1:
-        changed.box.moveLeft(value);
+        changed.box.moveLeft(qBound(-limit, value, limit));
         break;
     case 2:
-        changed.box.moveTop(value);
+        changed.box.moveTop(qBound(-limit, value, limit));
         break;
     case 3:
-        changed.box.setWidth(qMax(1, value));
+        changed.box.setWidth(qBound(1, value, limit));
         break;
     case 4:
-        changed.box.setHeight(qMax(1, value));
+        changed.box.setHeight(qBound(1, value, limit));
         break;
     default:
         return;
