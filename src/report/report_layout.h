@@ -80,6 +80,20 @@ struct ReportElement
     bool operator==(const ReportElement&) const = default;
 };
 
+// Qt's horizontal alignment flag of an item's alignment.
+inline Qt::Alignment horizontalAlignment(ReportElement::Align align)
+{
+    switch (align) {
+    case ReportElement::Align::Center:
+        return Qt::AlignHCenter;
+    case ReportElement::Align::Right:
+        return Qt::AlignRight;
+    case ReportElement::Align::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
 struct ReportBand
 {
     enum class Kind { Title, PageHeader, MasterData, PageFooter, Summary };

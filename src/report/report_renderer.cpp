@@ -120,19 +120,6 @@ private:
     bool m_hasBody = false;
 };
 
-Qt::Alignment horizontal(ReportElement::Align align)
-{
-    switch (align) {
-    case ReportElement::Align::Center:
-        return Qt::AlignHCenter;
-    case ReportElement::Align::Right:
-        return Qt::AlignRight;
-    case ReportElement::Align::Left:
-        break;
-    }
-    return Qt::AlignLeft;
-}
-
 } // namespace
 
 ReportRenderer::ReportRenderer(ReportLayout layout, RecordSources sources, std::shared_ptr<const void> owner)
@@ -205,7 +192,7 @@ QRectF ReportRenderer::textArea(const ReportElement& element, const QRectF& box,
 
 QTextOption ReportRenderer::textOption(const ReportElement& element)
 {
-    QTextOption option(horizontal(element.align) | Qt::AlignTop);
+    QTextOption option(horizontalAlignment(element.align) | Qt::AlignTop);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     return option;
 }

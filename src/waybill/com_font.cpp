@@ -71,15 +71,33 @@ QString ComFont::text() const
 
 Qt::Alignment ComFont::qtAlignment() const
 {
+    return horizontalAlignment(reportAlign());
+}
+
+ReportElement::Align ComFont::reportAlign() const
+{
     switch (m_alignment) {
     case Alignment::Center:
-        return Qt::AlignHCenter;
+        return ReportElement::Align::Center;
     case Alignment::Right:
-        return Qt::AlignRight;
+        return ReportElement::Align::Right;
     case Alignment::Left:
         break;
     }
-    return Qt::AlignLeft;
+    return ReportElement::Align::Left;
+}
+
+ComFont::Alignment ComFont::fromReportAlign(ReportElement::Align align)
+{
+    switch (align) {
+    case ReportElement::Align::Center:
+        return Alignment::Center;
+    case ReportElement::Align::Right:
+        return Alignment::Right;
+    case ReportElement::Align::Left:
+        break;
+    }
+    return Alignment::Left;
 }
 
 QFont ComFont::font() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/report_layout.h"
+
 #include <QFont>
 #include <QString>
 
@@ -39,6 +41,9 @@ public:
     Alignment alignment() const { return m_alignment; }
     // Qt's horizontal alignment flag of the field.
     Qt::Alignment qtAlignment() const;
+    // The same alignment as a report item has it, and back.
+    ReportElement::Align reportAlign() const;
+    static Alignment fromReportAlign(ReportElement::Align align);
     // The font to draw with; like every QFont it needs a QGuiApplication.
     QFont font() const;
 

@@ -14,19 +14,6 @@ namespace {
 constexpr int kGapLeftRight = 2;
 constexpr int kGapTop = 1;
 
-ReportElement::Align elementAlign(ComFont::Alignment alignment)
-{
-    switch (alignment) {
-    case ComFont::Alignment::Center:
-        return ReportElement::Align::Center;
-    case ComFont::Alignment::Right:
-        return ReportElement::Align::Right;
-    case ComFont::Alignment::Left:
-        break;
-    }
-    return ReportElement::Align::Left;
-}
-
 ReportElement textBox(const PrintableItem& item)
 {
     ReportElement e;
@@ -41,7 +28,7 @@ ReportElement textBox(const PrintableItem& item)
     e.fillFields = false;
     e.font = {item.font.family(), double(item.font.pointSize()), item.font.bold(), item.font.italic(),
               item.font.underline()};
-    e.align = elementAlign(item.font.alignment());
+    e.align = item.font.reportAlign();
     e.paddingLeft = Length::px96(kGapLeftRight);
     e.paddingRight = Length::px96(kGapLeftRight);
     e.paddingTop = Length::px96(kGapTop);

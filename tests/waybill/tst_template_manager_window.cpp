@@ -75,6 +75,7 @@ private slots:
     void exportThenImportUnderANewName();
     void importCancelledAtTheNameQuestionAddsNothing();
     void menuOpensTheWindows();
+    void designButtonOpensTheDesignerOnTheCurrentRow();
 
 private:
     TemplateManagerWindow* openWindow();
@@ -550,6 +551,36 @@ void TestTemplateManagerWindow::menuOpensTheWindows()
     m_frame->menuAction("XT3")->trigger();
     QTRY_VERIFY(driver.allAnswered());
     QCOMPARE(driver.windows(), QStringList{"Fdjbhpz"});
+}
+
+void TestTemplateManagerWindow::designButtonOpensTheDesignerOnTheCurrentRow()
+{
+    // Opened directly, the window has no designer to open.
+    openWindow();
+    QVERIFY(!child<QToolButton>(m_window, "SpeedButton9")->isEnabled());
+    m_window->close();
+
+    m_frame->menuAction("N3")->trigger();
+    auto shown = [this]() -> TemplateManagerWindow* {
+        for (TemplateManagerWindow* window : m_frame->findChildren<TemplateManagerWindow*>())
+            if (window->isVisible())
+                return window;
+        return nullptr;
+    };
+    QTRY_VERIFY(shown());
+    m_window = shown();
+    setCurrentCell(grid(), rowOf(kDemoTemplateName), 1);
+    auto* design = child<QToolButton>(m_window, "SpeedButton9");
+    QVERIFY(design->isEnabled());
+    ModalDriver driver;
+    driver.answer("Button2", [](QWidget* designer) {
+        QCOMPARE(designer->objectName(), QString("Fkddtz"));
+        QCOMPARE(child<QLabel>(designer, "Label2")->text(), kDemoTemplateName);
+    });
+    QTest::mouseClick(design, Qt::LeftButton);
+    QTRY_VERIFY(driver.allAnswered());
+    QCOMPARE(driver.windows(), QStringList{"Fkddtz"});
+    QCOMPARE(m_context->openedFrom(), QString("KDMB"));
 }
 
 QTEST_MAIN(TestTemplateManagerWindow)

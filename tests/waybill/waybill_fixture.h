@@ -2,12 +2,14 @@
 
 #include "db/database.h"
 #include "db/schema.h"
+#include "db/sql_values.h"
 #include "test_databases.h"
 #include "test_files.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QtTest>
 #include <memory>
@@ -64,6 +66,28 @@ inline QByteArray jpegBytes(const QColor& colour = Qt::white, const QSize& size 
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG");
     return bytes;
+}
+
+// Every placement row (of one template, or of all when the name is empty), one text per row.
+inline QStringList placementRows(const Database& db, const QString& templateName = {})
+{
+    const QString columns =
+        QStringLiteral("FullName,ItemName,ComLeft,ComTop,ComWidth,ComHeight,ComFont,ComTag,Show");
+    QSqlQuery q =
+        templateName.isEmpty()
+            ? db.query(QStringLiteral("SELECT %1 FROM ReportSub ORDER BY FullName,ItemName").arg(columns))
+            : db.query(
+                  QStringLiteral("SELECT %1 FROM ReportSub WHERE FullName=? ORDER BY ItemName").arg(columns),
+                  {templateName});
+    QStringList rows;
+    while (q.next()) {
+        QStringList fields;
+        for (int i = 0; i < 8; ++i)
+            fields << q.value(i).toString();
+        rows << fields.join(QLatin1Char('|')) +
+                    (readBool(q.value(8)) ? QStringLiteral("|1") : QStringLiteral("|0"));
+    }
+    return rows;
 }
 
 inline int count(const Database& db, const QString& sql, const QVariantList& params = {})

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -139,11 +140,37 @@ void ReportPreviewWindow::showPage(int index)
     updatePage();
 }
 
-void ReportPreviewWindow::updatePage()
+void ReportPreviewWindow::setUnderlay(const QImage& image, Length left, Length top)
+{
+    m_underlay = image;
+    m_underlayLeft = left;
+    m_underlayTop = top;
+    updatePage();
+}
+
+QImage ReportPreviewWindow::shownPage() const
 {
     const double ratio = devicePixelRatioF();
-    QImage image = m_renderer.pageImage(m_page, Length::kPixelsPerInch * m_zoom * ratio);
+    const double dotsPerInch = Length::kPixelsPerInch * m_zoom * ratio;
+    QImage image = m_renderer.pageImage(m_page, dotsPerInch);
+    if (!m_underlay.isNull()) {
+        // Multiplied onto the white page: the values stay black, the paper takes the picture.
+        const double dotsPerMm = dotsPerInch / Length::kMillimetresPerInch;
+        const QRectF target(m_underlayLeft.toMm() * dotsPerMm, m_underlayTop.toMm() * dotsPerMm,
+                            Length::px96(m_underlay.width()).toMm() * dotsPerMm,
+                            Length::px96(m_underlay.height()).toMm() * dotsPerMm);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, m_underlay);
+    }
     image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+void ReportPreviewWindow::updatePage()
+{
+    const QImage image = shownPage();
     m_pageView->setPixmap(QPixmap::fromImage(image));
     m_pageView->adjustSize();
     m_pageLabel->setText(QStringLiteral("第 %1 / %2 页").arg(m_page + 1).arg(m_renderer.pageCount()));

@@ -3,6 +3,7 @@
 #include "report/report_renderer.h"
 
 #include <QDialog>
+#include <QImage>
 #include <functional>
 
 class QLabel;
@@ -38,6 +39,12 @@ public:
     void setZoom(double zoom);
     void showPage(int index);
     void setFileChooser(FileChooser choose) { m_chooseFile = std::move(choose); }
+    // A picture shown under the pages on screen only (a scanned form under the values printed
+    // into it), its top-left corner at (left, top) from the paper's edge, at 96 dots per inch.
+    // Printing and the PDF export never include it.
+    void setUnderlay(const QImage& image, Length left, Length top);
+    // The page as shown, underlay included, at the zoom.
+    QImage shownPage() const;
 
     // The paper as shown: "纸张：220.0 × 127.0 毫米".
     QString paperText() const;
@@ -63,6 +70,9 @@ private:
     int m_page = 0;
     double m_zoom = 1.0;
     QStringList m_overflowLines;
+    QImage m_underlay;
+    Length m_underlayLeft;
+    Length m_underlayTop;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_pageView = nullptr;
     QLabel* m_pageLabel = nullptr;

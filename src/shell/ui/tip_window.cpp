@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kClientWidth = 358;
 constexpr int kClientHeight = 120;
+constexpr int kDiscarded = 2;
+const QString kConfirmCaption = QStringLiteral("确认(D)");
+const QString kCancelCaption = QStringLiteral("退出(Q)");
 
 QLabel* picture(QWidget* parent, const QString& name, QStyle::StandardPixmap which)
 {
@@ -51,10 +54,13 @@ TipWindow::TipWindow(QWidget* parent) : QDialog(parent)
     m_questionPicture = picture(this, QStringLiteral("Image2"), QStyle::SP_MessageBoxQuestion);
 
     m_panel = new ButtonPanel(this);
-    m_confirm = m_panel->addButton(QStringLiteral("QD"), QStringLiteral("确认(D)"));
-    m_cancel = m_panel->addButton(QStringLiteral("TC"), QStringLiteral("退出(Q)"));
+    m_confirm = m_panel->addButton(QStringLiteral("QD"), kConfirmCaption);
+    m_cancel = m_panel->addButton(QStringLiteral("TC"), kCancelCaption);
+    m_discard = m_panel->addButton(QStringLiteral("BC"), QStringLiteral("不保存"));
+    m_discard->hide();
     connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_discard, &QPushButton::clicked, this, [this] { done(kDiscarded); });
     auto* confirmKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+D")), this);
     connect(confirmKey, &QShortcut::activated, this, [this] {
         if (m_confirm->isVisible())
@@ -84,9 +90,25 @@ bool TipWindow::ask(const QString& kind, const QString& text)
     }
     m_confirm->setHovered(false);
     m_cancel->setHovered(false);
+    m_discard->setHovered(false);
     if (m_confirm->isVisibleTo(this))
         m_confirm->setFocus();
     return exec() == QDialog::Accepted;
+}
+
+TipWindow::SaveChoice TipWindow::askToSave(const QString& text)
+{
+    m_confirm->setText(QStringLiteral("保存"));
+    m_cancel->setText(QStringLiteral("取消"));
+    m_discard->show();
+    const bool saved = ask(QStringLiteral("Question"), text);
+    const int answer = result();
+    m_confirm->setText(kConfirmCaption);
+    m_cancel->setText(kCancelCaption);
+    m_discard->hide();
+    if (saved)
+        return SaveChoice::Save;
+    return answer == kDiscarded ? SaveChoice::Discard : SaveChoice::Cancel;
 }
 
 QString TipWindow::kind() const
@@ -131,7 +153,11 @@ void TipWindow::layoutButtons()
 {
     m_panel->setGeometry(0, height() - m_panel->height(), width(), m_panel->height());
     const int half = (width() + 1) / 2;
-    if (m_cancel->isVisibleTo(this)) {
+    if (m_discard->isVisibleTo(this)) {
+        m_discard->move(half - m_discard->width() / 2, 10);
+        m_confirm->move(m_discard->x() - m_confirm->width() - 1, 10);
+        m_cancel->move(m_discard->x() + m_discard->width() + 1, 10);
+    } else if (m_cancel->isVisibleTo(this)) {
         m_confirm->move(half - scaleToScreen(72), 10);
         m_cancel->move(m_confirm->x() + m_confirm->width() + 1, 10);
     } else {
@@ -155,6 +181,11 @@ QString tipKindName(TipKind kind)
 bool showTip(TipKind kind, const QString& text)
 {
     return TipWindow::instance()->ask(tipKindName(kind), text);
+}
+
+TipWindow::SaveChoice showSaveQuestion(const QString& text)
+{
+    return TipWindow::instance()->askToSave(text);
 }
 
 } // namespace parvel

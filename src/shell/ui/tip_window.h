@@ -24,6 +24,9 @@ public:
 
     // Shows the window modally; true when 确认(D) (or Ctrl+D) was pressed.
     bool ask(const QString& kind, const QString& text);
+    // The question asked before unsaved changes are dropped: 保存 (QD), 不保存 (BC), 取消 (TC).
+    enum class SaveChoice { Save, Discard, Cancel };
+    SaveChoice askToSave(const QString& text);
 
     QString kind() const;
     QString text() const;
@@ -43,6 +46,7 @@ private:
     ButtonPanel* m_panel = nullptr;
     HoverButton* m_confirm = nullptr;
     HoverButton* m_cancel = nullptr;
+    HoverButton* m_discard = nullptr;
 };
 
 // What a message is: information (information picture and 确认(D)), a yes/no question
@@ -54,5 +58,7 @@ QString tipKindName(TipKind kind);
 
 // Every message of the program goes through here; true when 确认(D) was pressed.
 bool showTip(TipKind kind, const QString& text);
+// The save question ("是否保存修改？" and the like) with its three answers.
+TipWindow::SaveChoice showSaveQuestion(const QString& text);
 
 } // namespace parvel
