@@ -116,6 +116,7 @@ private slots:
     void recognitionPastesIntoTheWindowWorkedIn();
     void pickersOpenFromIconsAndChoosers();
     void previewAndOffsetDialogs();
+    void designerMovesTheEditors();
     void saveThenNewWaybill();
     void saveRefusalsChangeNothing_data();
     void saveRefusalsChangeNothing();
@@ -276,11 +277,10 @@ void TestWaybillEntryWindow::menuOpensTheDemoTemplate()
     // Goods drop-down offers the reference list.
     QVERIFY(window->editors().list(C::kGoods).size() > 0);
 
-    // Every right: all but batch print and the designer, which have no action here.
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 10, 12})
+    // Every right: all but batch print, which has no action.
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12})
         QVERIFY2(button(window, n)->isEnabled(), qPrintable(button(window, n)->text()));
-    for (int n : {9, 11})
-        QVERIFY2(!button(window, n)->isEnabled(), qPrintable(button(window, n)->text()));
+    QVERIFY(!button(window, 9)->isEnabled());
     QVERIFY(!child<QTableView>(window, "StringGrid1")->isVisible());
     QCOMPARE(child<QLabel>(window, "Image1")->toolTip(), QString("点击寄件人"));
     QCOMPARE(child<QLabel>(window, "Image2")->toolTip(), QString("点击收件人"));
@@ -341,11 +341,12 @@ void TestWaybillEntryWindow::rightsOfTheButtons_data()
     QTest::addColumn<QList<int>>("enabledButtons");
     QTest::newRow("none") << QList<int>{} << QList<int>{1, 2, 12};
     QTest::newRow("print") << QList<int>{3} << QList<int>{1, 2, 6, 7, 12};
-    QTest::newRow("adjust") << QList<int>{4} << QList<int>{1, 2, 10, 12};
+    QTest::newRow("adjust") << QList<int>{4} << QList<int>{1, 2, 10, 11, 12};
     // "打印并保存" saves: it needs the save right as well as the print right.
     QTest::newRow("save") << QList<int>{2} << QList<int>{1, 2, 3, 4, 5, 12};
     QTest::newRow("save, print") << QList<int>{2, 3} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 12};
-    QTest::newRow("save, print, adjust") << QList<int>{2, 3, 4} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 10, 12};
+    QTest::newRow("save, print, adjust")
+        << QList<int>{2, 3, 4} << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12};
 }
 
 void TestWaybillEntryWindow::rightsOfTheButtons()
@@ -817,6 +818,25 @@ void TestWaybillEntryWindow::previewAndOffsetDialogs()
     button(window, 10)->click();
     QTRY_VERIFY(driver.allAnswered());
     QCOMPARE(driver.windows(), QStringList({"ReportPreview", "Fztpy"}));
+}
+
+void TestWaybillEntryWindow::designerMovesTheEditors()
+{
+    WaybillEntryWindow* window = openWindow();
+    type(window, C::kSenderName, "张三");
+    const QString template_ = window->currentTemplate();
+    ModalDriver driver;
+    // What a save in the designer leaves behind: the sender's box elsewhere.
+    driver.answer("Button2", [this, template_](QWidget*) {
+        main().exec("UPDATE ReportSub SET ComLeft=?,ComTop=? WHERE FullName=? AND ItemName=?",
+                    {321, 234, template_, "寄件人"});
+    });
+    button(window, 11)->click();
+    QTRY_VERIFY(driver.allAnswered());
+    QCOMPARE(driver.windows(), QStringList{"Fkddtz"});
+    QCOMPARE(m_context->openedFrom(), QString("KDD"));
+    QCOMPARE(window->editors().editor(C::kSenderName)->pos(), QPoint(321, 234));
+    QCOMPARE(text(window, C::kSenderName), QString("张三"));
 }
 
 void TestWaybillEntryWindow::saveThenNewWaybill()

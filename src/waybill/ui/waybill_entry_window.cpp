@@ -26,6 +26,7 @@
 #include "waybill/ui/item_combo_box.h"
 #include "waybill/ui/item_editors.h"
 #include "waybill/ui/offset_dialog.h"
+#include "waybill/ui/template_designer_window.h"
 #include "waybill/waybill_numbering.h"
 #include "waybill/waybill_record.h"
 #include "waybill/waybill_report_builder.h"
@@ -256,6 +257,7 @@ void WaybillEntryWindow::buildToolBar()
     connect(m_buttons.at(kPreview - 1), &QToolButton::clicked, this, &WaybillEntryWindow::preview);
     connect(m_buttons.at(kPrint - 1), &QToolButton::clicked, this, &WaybillEntryWindow::print);
     connect(m_buttons.at(kOffset - 1), &QToolButton::clicked, this, &WaybillEntryWindow::openOffsetDialog);
+    connect(m_buttons.at(kDesign - 1), &QToolButton::clicked, this, &WaybillEntryWindow::openDesigner);
     connect(m_buttons.at(kClose - 1), &QToolButton::clicked, this, &QWidget::close);
     connect(m_chooser, &QComboBox::activated, this,
             [this](int index) { guarded([this, index] { chooseTemplate(index); }); });
@@ -341,9 +343,9 @@ void WaybillEntryWindow::applyRights()
     m_buttons.at(kPreview - 1)->setEnabled(granted(kPrintRight));
     m_buttons.at(kPrint - 1)->setEnabled(granted(kPrintRight));
     m_buttons.at(kOffset - 1)->setEnabled(granted(kAdjustRight));
-    // Batch printing has no action; the layout designer is opened by whoever provides it.
+    m_buttons.at(kDesign - 1)->setEnabled(granted(kAdjustRight));
+    // Batch printing has no action.
     m_buttons.at(kBatchPrint - 1)->setEnabled(false);
-    m_buttons.at(kDesign - 1)->setEnabled(false);
     setSavingEnabled(m_mode == Mode::New);
 }
 
@@ -727,6 +729,15 @@ void WaybillEntryWindow::openOffsetDialog()
 {
     OffsetDialog dialog(context(), currentTemplate(), this);
     dialog.exec();
+}
+
+void WaybillEntryWindow::openDesigner()
+{
+    hideSearchGrid();
+    context().setOpenedFrom(QStringLiteral("KDD"));
+    // The boxes follow what the designer stored; the values typed so far stay.
+    TemplateDesignerWindow::design(context(), currentTemplate(), this);
+    guarded([this] { layoutItemEditors(); });
 }
 
 bool WaybillEntryWindow::moveToNextEditor(QObject* watched)

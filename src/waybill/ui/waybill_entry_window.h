@@ -115,6 +115,7 @@ private:
     void preview();
     void print();
     void openOffsetDialog();
+    void openDesigner();
     void setSavingEnabled(bool on);
     void paste(ContactKind kind, const QStringList& texts);
     bool moveToNextEditor(QObject* watched);
