@@ -1,6 +1,7 @@
 #include "db/schema.h"
 
 #include "db/database.h"
+#include "db/text_search_index.h"
 
 #include <QSet>
 
@@ -130,6 +131,9 @@ TableDef expressList()
     // The history list addresses a waybill by PaLi and shows FLCode; both are serials.
     t.indexes << uniqueIndex(t.name, {QStringLiteral("FLCode")})
               << uniqueIndex(t.name, {QStringLiteral("PaLi")}) << index(t.name, {QStringLiteral("AddDate")});
+    // The search dialog's "equals" conditions.
+    for (const char* field : {"DW1", "ZY1", "DW2", "ZY2", "DW10", "QT4", "ReportName"})
+        t.indexes << index(t.name, {QString::fromLatin1(field)});
     return t;
 }
 
@@ -361,6 +365,8 @@ void createSchema(const Database& db, DatabaseRole role)
         for (const QString& statement : createTableStatements(table, db.dialect()))
             db.exec(statement);
     transaction.commit();
+    if (role == DatabaseRole::Main)
+        TextSearchIndex::create(db);
 }
 
 } // namespace parvel
