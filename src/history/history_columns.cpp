@@ -85,7 +85,7 @@ QList<int> HistoryColumns::designWidths()
     widths[kRowNumber] = 50;
     widths[kSerial] = 60;
     widths[kTemplate] = 100;
-    widths[kSignTime] = 130;
+    widths[kSignTime] = 150;
     widths[kSigned] = 50;
     widths[13] = widths[31] = 200; // addresses
     widths[kWaybillNumber] = 120;

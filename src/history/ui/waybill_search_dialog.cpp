@@ -115,9 +115,11 @@ QToolButton* WaybillSearchDialog::datePicker(const QString& name, QLineEdit* tar
     button->setObjectName(name);
     button->setText(QStringLiteral("▼"));
     button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto* menu = new QMenu(button);
     auto* calendar = new QCalendarWidget(menu);
     calendar->setObjectName(name + QStringLiteral("Calendar"));
+    calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
     auto* holder = new QWidgetAction(menu);
     holder->setDefaultWidget(calendar);
     menu->addAction(holder);
