@@ -4,8 +4,6 @@
 #include "shell/ui/row_band_delegate.h"
 
 #include <QBrush>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QtDebug>
 
 namespace parvel {
@@ -115,13 +113,8 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return check ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        if (r == m_currentRow)
-            return QBrush(QGuiApplication::palette().color(QPalette::Highlight));
-        return RowBandDelegate::rowBand(r);
     case Qt::ForegroundRole:
-        if (r == m_currentRow)
-            return QBrush(QGuiApplication::palette().color(QPalette::HighlightedText));
-        return QBrush(Qt::black);
+        return RowBandDelegate::markedRowBrush(role, r, m_currentRow);
     default:
         return {};
     }

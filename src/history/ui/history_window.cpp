@@ -22,6 +22,7 @@
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/tool_bar.h"
 #include "waybill/template_store.h"
 #include "waybill/waybill_report_builder.h"
 
@@ -70,26 +71,19 @@ QList<ColumnHeaderMenu::Group> menuGroups()
 HistoryWindow::HistoryWindow(AppContext& context, MainWindow* frame)
     : ChildWindow(QStringLiteral("Flskdd"), layoutKey(), context, frame)
 {
-    m_toolBar = new QWidget(this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    auto* tools = new QHBoxLayout(m_toolBar);
-    tools->setContentsMargins(4, 2, 4, 2);
-    tools->setSpacing(2);
-    m_open = toolButton(QStringLiteral("SpeedButton1"), QStringLiteral("打开"));
-    m_delete = toolButton(QStringLiteral("SpeedButton2"), QStringLiteral("删除"));
-    m_sign = toolButton(QStringLiteral("SpeedButton3"), kSignCaption);
-    m_track = toolButton(QStringLiteral("SpeedButton4"), QStringLiteral("快递跟踪"));
-    m_batchTrack = toolButton(QStringLiteral("SpeedButton5"), QStringLiteral("批量跟踪"));
-    m_sms = toolButton(QStringLiteral("SpeedButton6"), QStringLiteral("发送短信"));
-    m_print = toolButton(QStringLiteral("SpeedButton7"), QStringLiteral("打印"));
-    m_import = toolButton(QStringLiteral("SpeedButton8"), QStringLiteral("导入"));
-    m_export = toolButton(QStringLiteral("SpeedButton9"), QStringLiteral("导出"));
-    m_find = toolButton(QStringLiteral("SpeedButton10"), QStringLiteral("查找"));
-    m_listToggle = toolButton(QStringLiteral("SpeedButton11"), QStringLiteral("检索"));
-    m_close = toolButton(QStringLiteral("SpeedButton12"), QStringLiteral("关闭"));
-    for (QToolButton* button : std::as_const(m_tools))
-        tools->addWidget(button);
-    tools->addStretch();
+    m_toolBar = new ToolBar(this);
+    m_open = m_toolBar->addTool(QStringLiteral("SpeedButton1"), QStringLiteral("打开"));
+    m_delete = m_toolBar->addTool(QStringLiteral("SpeedButton2"), QStringLiteral("删除"));
+    m_sign = m_toolBar->addTool(QStringLiteral("SpeedButton3"), kSignCaption);
+    m_track = m_toolBar->addTool(QStringLiteral("SpeedButton4"), QStringLiteral("快递跟踪"));
+    m_batchTrack = m_toolBar->addTool(QStringLiteral("SpeedButton5"), QStringLiteral("批量跟踪"));
+    m_sms = m_toolBar->addTool(QStringLiteral("SpeedButton6"), QStringLiteral("发送短信"));
+    m_print = m_toolBar->addTool(QStringLiteral("SpeedButton7"), QStringLiteral("打印"));
+    m_import = m_toolBar->addTool(QStringLiteral("SpeedButton8"), QStringLiteral("导入"));
+    m_export = m_toolBar->addTool(QStringLiteral("SpeedButton9"), QStringLiteral("导出"));
+    m_find = m_toolBar->addTool(QStringLiteral("SpeedButton10"), QStringLiteral("查找"));
+    m_listToggle = m_toolBar->addTool(QStringLiteral("SpeedButton11"), QStringLiteral("检索"));
+    m_close = m_toolBar->addTool(QStringLiteral("SpeedButton12"), QStringLiteral("关闭"));
     m_listToggle->setCheckable(true);
     m_listToggle->setChecked(true);
     // Text messages have no service behind them.
@@ -133,18 +127,6 @@ HistoryWindow::HistoryWindow(AppContext& context, MainWindow* frame)
 }
 
 HistoryWindow::~HistoryWindow() = default;
-
-QToolButton* HistoryWindow::toolButton(const QString& name, const QString& caption)
-{
-    auto* button = new QToolButton(m_toolBar);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumSize(64, 28);
-    m_tools << button;
-    return button;
-}
 
 void HistoryWindow::buildGrid()
 {

@@ -14,6 +14,7 @@ class QToolButton;
 namespace parvel {
 
 class ButtonPanel;
+class ToolBar;
 class ColumnHeaderMenu;
 class HistoryListModel;
 class HoverButton;
@@ -73,7 +74,6 @@ protected:
     void storeLayout() override;
 
 private:
-    QToolButton* toolButton(const QString& name, const QString& caption);
     void buildGrid();
     void buildFooter();
     void restoreLayout();
@@ -85,8 +85,7 @@ private:
     void runGridAction(const GridAction& action);
     void setOpener(QToolButton* button, bool allowed, bool wired);
 
-    QWidget* m_toolBar = nullptr;
-    QList<QToolButton*> m_tools;
+    ToolBar* m_toolBar = nullptr;
     QToolButton* m_open = nullptr;
     QToolButton* m_delete = nullptr;
     QToolButton* m_sign = nullptr;

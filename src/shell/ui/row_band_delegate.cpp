@@ -2,7 +2,9 @@
 
 #include "common/delphi_color.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QPalette>
 #include <QTableView>
 
 namespace parvel {
@@ -15,6 +17,17 @@ RowBandDelegate::RowBandDelegate(QObject* parent, const QSet<int>& checkColumns)
 QBrush RowBandDelegate::rowBand(int row)
 {
     return row % 2 == 0 ? QBrush(fromDelphiColor(colors::kBand)) : QBrush();
+}
+
+QVariant RowBandDelegate::markedRowBrush(int role, int row, int currentRow)
+{
+    const bool current = row == currentRow;
+    if (role == Qt::BackgroundRole)
+        return current ? QBrush(QGuiApplication::palette().color(QPalette::Highlight)) : rowBand(row);
+    if (role == Qt::ForegroundRole)
+        return current ? QBrush(QGuiApplication::palette().color(QPalette::HighlightedText))
+                       : QBrush(Qt::black);
+    return {};
 }
 
 void RowBandDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
