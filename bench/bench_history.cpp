@@ -46,10 +46,11 @@ void buildHistory(const Database& db)
            : QStringLiteral(
                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) SELECT i FROM n")
                  .arg(kWaybills);
-    const QString day = pg ? QStringLiteral("CURRENT_DATE - ((%1 - i) / %2)").arg(kWaybills).arg(kPerDay)
-                           : QStringLiteral("date('now','localtime', '-' || ((%1 - i) / %2) || ' days')")
-                                 .arg(kWaybills)
-                                 .arg(kPerDay);
+    const QString day =
+        pg ? QStringLiteral("CURRENT_DATE - CAST((%1 - i) / %2 AS INTEGER)").arg(kWaybills).arg(kPerDay)
+           : QStringLiteral("date('now','localtime', '-' || ((%1 - i) / %2) || ' days')")
+                 .arg(kWaybills)
+                 .arg(kPerDay);
     const QString text = QStringLiteral("CAST(%1 AS VARCHAR(20))");
     const QString columns =
         QStringLiteral("FLCode,PaLi,ReportName,AddDate,Sign,ZY1,ZY2,ZY8,ZY9,DW1,DW2,DW8,DW9,DW10,"
