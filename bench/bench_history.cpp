@@ -71,7 +71,8 @@ void buildHistory(const Database& db)
     db.exec(QStringLiteral("INSERT INTO ExpressList(%1) SELECT %2 FROM (%3) AS numbers")
                 .arg(columns, values, numbers));
     transaction.commit();
-    db.exec(pg ? QStringLiteral("ANALYZE ExpressList") : QStringLiteral("ANALYZE"));
+    // What autovacuum does soon after a bulk load; it lets PostgreSQL answer from the indexes alone.
+    db.exec(pg ? QStringLiteral("VACUUM ANALYZE ExpressList") : QStringLiteral("ANALYZE"));
 }
 
 struct SharedHistory

@@ -130,10 +130,11 @@ TableDef expressList()
               << numbered(QStringLiteral("GX"), 1, 20, boolean);
     // The history list addresses a waybill by PaLi and shows FLCode; both are serials.
     t.indexes << uniqueIndex(t.name, {QStringLiteral("FLCode")})
-              << uniqueIndex(t.name, {QStringLiteral("PaLi")}) << index(t.name, {QStringLiteral("AddDate")});
-    // The search dialog's "equals" conditions.
-    for (const char* field : {"DW1", "ZY1", "DW2", "ZY2", "DW10", "QT4", "ReportName"})
-        t.indexes << index(t.name, {QString::fromLatin1(field)});
+              << uniqueIndex(t.name, {QStringLiteral("PaLi")});
+    // The search dialog's "equals" conditions and the date windows; with the serial in the index a
+    // listing finds its page's serials without reading the waybills.
+    for (const char* field : {"DW1", "ZY1", "DW2", "ZY2", "DW10", "QT4", "ReportName", "AddDate"})
+        t.indexes << index(t.name, {QString::fromLatin1(field), QStringLiteral("FLCode")});
     return t;
 }
 

@@ -10,16 +10,38 @@
 namespace parvel {
 namespace {
 
+// Dates as the grid shows them. Stored texts ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss") are read
+// without the time zone lookups of a QDateTime conversion, which cost more than the rest of a row.
+QString dateText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate date = QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString dateTimeText(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString text = value.toString().trimmed();
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time =
+        text.size() >= 19 ? QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss")) : QTime(0, 0);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+           time.toString(QStringLiteral("HH:mm:ss"));
+}
+
 QString cellText(int column, const QVariant& value)
 {
-    if (column == HistoryColumns::kAddDate) {
-        const QDate date = readDate(value);
-        return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-    }
-    if (column == HistoryColumns::kSignTime) {
-        const QDateTime time = readDateTime(value);
-        return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
-    }
+    if (column == HistoryColumns::kAddDate)
+        return dateText(value);
+    if (column == HistoryColumns::kSignTime)
+        return dateTimeText(value);
     if (column == HistoryColumns::kSigned)
         return readBool(value) ? HistoryColumns::signedText() : QString();
     if (HistoryColumns::isCheckColumn(column))
@@ -109,10 +131,12 @@ int HistoryListing::count() const
 
 QList<HistoryRow> HistoryListing::rows(const PageSeek& seek) const
 {
+    // The page's serials first, from the indexes alone, then their rows: ordering a date window of
+    // a year by serial sorts numbers, not whole waybills.
     QVariantList params;
-    QString sql =
-        QStringLiteral("SELECT ") + HistoryColumns::fields().join(QLatin1Char(',')) + fromWhere(params);
-    sql += m_paging.seek(seek);
+    QString sql = QStringLiteral("SELECT ") + HistoryColumns::fields().join(QLatin1Char(',')) +
+                  QStringLiteral(" FROM ExpressList WHERE FLCode IN (SELECT FLCode") + fromWhere(params) +
+                  m_paging.seek(seek) + QLatin1Char(')') + m_paging.orderBy(seek.descending());
     m_paging.bindSeek(params, seek);
     QSqlQuery q = m_db.query(sql, params);
     QList<HistoryRow> rows;
