@@ -23,6 +23,10 @@ public:
     // highlight colours (the other rows banded, black text); invalid for other roles.
     static QVariant markedRowBrush(int role, int row, int currentRow);
 
+    // A tick that cannot be clicked (a read-only list) is drawn in the middle of its cell.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
