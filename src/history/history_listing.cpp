@@ -90,6 +90,10 @@ QString HistoryListing::textCondition(const HistoryFilter::TextCondition& condit
     }
     if (m_db.engine() == Engine::Postgres) {
         params << likePattern(condition.text);
+        // pg_trgm cannot narrow a text of one or two characters: its index would hand over
+        // every row to be checked again, slower than reading the table.
+        if (condition.text.toUcs4().size() < 3)
+            return QStringLiteral(" AND (%1||'') LIKE ?").arg(field);
         return QStringLiteral(" AND %1 LIKE ?").arg(field);
     }
     params << globPattern(condition.text);
@@ -134,9 +138,15 @@ QList<HistoryRow> HistoryListing::rows(const PageSeek& seek) const
     // The page's serials first, from the indexes alone, then their rows: ordering a date window of
     // a year by serial sorts numbers, not whole waybills.
     QVariantList params;
+    QString pageSeek = m_paging.seek(seek);
+    // PostgreSQL would walk the serial index and filter, passing over every older waybill to
+    // reach a recent date window; sorting the window's serials taken from the date index is
+    // faster.
+    if (m_db.engine() == Engine::Postgres && m_filter.hasDateRange())
+        pageSeek.replace(QStringLiteral(" ORDER BY FLCode"), QStringLiteral(" ORDER BY FLCode+0"));
     QString sql = QStringLiteral("SELECT ") + HistoryColumns::fields().join(QLatin1Char(',')) +
                   QStringLiteral(" FROM ExpressList WHERE FLCode IN (SELECT FLCode") + fromWhere(params) +
-                  m_paging.seek(seek) + QLatin1Char(')') + m_paging.orderBy(seek.descending());
+                  pageSeek + QLatin1Char(')') + m_paging.orderBy(seek.descending());
     m_paging.bindSeek(params, seek);
     QSqlQuery q = m_db.query(sql, params);
     QList<HistoryRow> rows;
