@@ -3,17 +3,16 @@
 // (the count and the first rows), Ctrl+End, the date windows, a "收件人 包含" and a "快递单号 等于"
 // search to their first rows, and exporting 100 000 rows to .xlsx. The process's peak resident
 // memory is reported with each result.
-#include "bench_postgres.h"
 #include "db/database.h"
 #include "db/schema.h"
 #include "history/history_export.h"
 #include "history/history_listing.h"
 #include "history/ui/history_list_model.h"
+#include "shared_databases.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <map>
 #include <memory>
 #include <sys/resource.h>
 
@@ -25,8 +24,6 @@ namespace {
 constexpr int kWaybills = 1000000;
 constexpr int kPerDay = 300;
 const QString kPostgresName = QStringLiteral("parvel_bench_history");
-
-enum BenchEngine { kSqlite, kPostgres };
 
 double peakMegabytes()
 {
@@ -75,46 +72,15 @@ void buildHistory(const Database& db)
     db.exec(pg ? QStringLiteral("VACUUM ANALYZE ExpressList") : QStringLiteral("ANALYZE"));
 }
 
-struct SharedHistory
+SharedDatabases& histories()
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-};
-
-std::map<BenchEngine, std::unique_ptr<SharedHistory>>& histories()
-{
-    static std::map<BenchEngine, std::unique_ptr<SharedHistory>> shared;
+    static SharedDatabases shared(kPostgresName, &buildHistory);
     return shared;
 }
 
 const Database* sharedHistory(BenchEngine engine, benchmark::State& state)
 {
-    if (auto found = histories().find(engine); found != histories().end())
-        return found->second->db.get();
-    auto history = std::make_unique<SharedHistory>();
-    ConnectionSettings settings;
-    if (engine == kPostgres) {
-        if (!postgresAvailable()) {
-            state.SkipWithError("PARVEL_TEST_PG_PORT not set");
-            return nullptr;
-        }
-        runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kPostgresName));
-        runOnServer(
-            QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(kPostgresName));
-        settings = postgres(kPostgresName);
-    } else {
-        settings.sqliteFile = history->dir.filePath(QStringLiteral("Tavelo.db"));
-    }
-    history->db = std::make_unique<Database>(QStringLiteral("bench_history_%1").arg(int(engine)), settings);
-    QString error;
-    if (!history->db->open(&error)) {
-        state.SkipWithError(qPrintable(error));
-        return nullptr;
-    }
-    buildHistory(*history->db);
-    const Database* db = history->db.get();
-    histories()[engine] = std::move(history);
-    return db;
+    return histories().get(engine, state);
 }
 
 void BM_BuildHistory(benchmark::State& state)
@@ -251,8 +217,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    histories().clear();
-    if (postgresAvailable())
-        runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kPostgresName));
+    histories().release();
     return 0;
 }

@@ -3,17 +3,15 @@
 // (user postgres), on PostgreSQL: the count and the first page of a freshly opened listing,
 // Ctrl+End (the last page), dragging the scroll bar to the middle (a page 500 000 rows from either
 // end), and the page after one shown (scrolling on by key).
-#include "bench_postgres.h"
 #include "db/database.h"
 #include "db/keyset_paging.h"
+#include "shared_databases.h"
 #include "shell/ui/page_rows.h"
 #include "shell/ui/paged_table_model.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <map>
 #include <memory>
 
 using namespace parvel;
@@ -25,8 +23,6 @@ constexpr int kRows = 1000000;
 constexpr int kTextColumns = 24;
 const QString kPostgresName = QStringLiteral("parvel_bench_paged_listing");
 const KeysetPaging kPaging({QStringLiteral("Day"), QStringLiteral("Id")});
-
-enum BenchEngine { kSqlite, kPostgres };
 
 QString textColumn(int n)
 {
@@ -105,47 +101,16 @@ private:
     PageRows<QVariantList> m_rows;
 };
 
-struct SharedListing
+SharedDatabases& listings()
 {
-    QTemporaryDir dir;
-    std::unique_ptr<Database> db;
-};
-
-std::map<BenchEngine, std::unique_ptr<SharedListing>>& listings()
-{
-    static std::map<BenchEngine, std::unique_ptr<SharedListing>> shared;
+    static SharedDatabases shared(kPostgresName, &buildListing);
     return shared;
 }
 
 // The listing of an engine, built on first use; nullptr (and the state skipped) when unavailable.
 const Database* sharedListing(BenchEngine engine, benchmark::State& state)
 {
-    if (auto found = listings().find(engine); found != listings().end())
-        return found->second->db.get();
-    auto listing = std::make_unique<SharedListing>();
-    ConnectionSettings settings;
-    if (engine == kPostgres) {
-        if (!postgresAvailable()) {
-            state.SkipWithError("PARVEL_TEST_PG_PORT not set");
-            return nullptr;
-        }
-        runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kPostgresName));
-        runOnServer(
-            QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(kPostgresName));
-        settings = postgres(kPostgresName);
-    } else {
-        settings.sqliteFile = listing->dir.filePath(QStringLiteral("bench.db"));
-    }
-    listing->db = std::make_unique<Database>(QStringLiteral("bench_listing_%1").arg(int(engine)), settings);
-    QString error;
-    if (!listing->db->open(&error)) {
-        state.SkipWithError(qPrintable(error));
-        return nullptr;
-    }
-    buildListing(*listing->db);
-    const Database* db = listing->db.get();
-    listings()[engine] = std::move(listing);
-    return db;
+    return listings().get(engine, state);
 }
 
 void BM_BuildListing(benchmark::State& state)
@@ -214,8 +179,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    listings().clear();
-    if (postgresAvailable())
-        runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kPostgresName));
+    listings().release();
     return 0;
 }
