@@ -1,6 +1,7 @@
 #include "db/schema.h"
 
 #include "db/database.h"
+#include "db/text_search_index.h"
 
 #include <QSet>
 
@@ -136,7 +137,11 @@ TableDef expressList()
               << numbered(QStringLiteral("GX"), 1, 20, boolean);
     // The history list addresses a waybill by PaLi and shows FLCode; both are serials.
     t.indexes << uniqueIndex(t.name, {QStringLiteral("FLCode")})
-              << uniqueIndex(t.name, {QStringLiteral("PaLi")}) << index(t.name, {QStringLiteral("AddDate")});
+              << uniqueIndex(t.name, {QStringLiteral("PaLi")});
+    // The search dialog's "equals" conditions and the date windows; with the serial in the index a
+    // listing finds its page's serials without reading the waybills.
+    for (const char* field : {"DW1", "ZY1", "DW2", "ZY2", "DW10", "QT4", "ReportName", "AddDate"})
+        t.indexes << index(t.name, {QString::fromLatin1(field), QStringLiteral("FLCode")});
     return t;
 }
 
@@ -368,6 +373,8 @@ void createSchema(const Database& db, DatabaseRole role)
         for (const QString& statement : createTableStatements(table, db.dialect()))
             db.exec(statement);
     transaction.commit();
+    if (role == DatabaseRole::Main)
+        TextSearchIndex::create(db);
 }
 
 } // namespace parvel

@@ -204,13 +204,8 @@ QVariant ContactListModel::data(const QModelIndex& index, int role) const
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        if (r == m_currentRow)
-            return QBrush(QGuiApplication::palette().color(QPalette::Highlight));
-        return RowBandDelegate::rowBand(r);
     case Qt::ForegroundRole:
-        if (r == m_currentRow)
-            return QBrush(QGuiApplication::palette().color(QPalette::HighlightedText));
-        return QBrush(Qt::black);
+        return RowBandDelegate::markedRowBrush(role, r, m_currentRow);
     default:
         return {};
     }

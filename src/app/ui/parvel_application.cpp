@@ -6,6 +6,7 @@
 #include "admin/ui/login_window.h"
 #include "admin/ui/preferences_window.h"
 #include "admin/ui/user_rights_window.h"
+#include "history/ui/history_menu.h"
 #include "report/report_fonts.h"
 #include "shell/permission_string.h"
 #include "shell/ui/main_window.h"
@@ -95,6 +96,7 @@ void ParvelApplication::wireMenu()
     MainWindow* frame = m_frame.get();
     wireAddressBookWindows(*frame, m_context);
     wireTemplateWindows(*frame, m_context);
+    wireHistoryWindows(*frame, m_context);
     frame->setOpener(QStringLiteral("XT1"), [this, frame] {
         PreferencesWindow window(m_context, frame);
         window.exec();

@@ -10,8 +10,9 @@
 
 namespace parvel {
 
-ColumnHeaderMenu::ColumnHeaderMenu(QTableView* grid, const LayoutStore& store, const QString& billName)
-    : QObject(grid), m_grid(grid), m_store(store), m_billName(billName)
+ColumnHeaderMenu::ColumnHeaderMenu(QTableView* grid, const LayoutStore& store, const QString& billName,
+                                   const QList<Group>& groups)
+    : QObject(grid), m_grid(grid), m_store(store), m_billName(billName), m_groups(groups)
 {
     m_menu = new QMenu(grid);
     m_menu->setObjectName(QStringLiteral("ColumnMenu"));
@@ -30,11 +31,19 @@ ColumnHeaderMenu::ColumnHeaderMenu(QTableView* grid, const LayoutStore& store, c
 void ColumnHeaderMenu::rebuild()
 {
     m_addMenu->clear();
+    m_columnItems.clear();
+    for (QMenu* sub : m_addMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        sub->deleteLater();
     if (!m_grid || !m_grid->model())
         return;
     const QAbstractItemModel* model = m_grid->model();
+    QMenu* under = m_addMenu;
     for (int i = 1; i < model->columnCount(); ++i) {
-        QAction* item = m_addMenu->addAction(model->headerData(i, Qt::Horizontal).toString());
+        for (const Group& group : m_groups)
+            if (group.first == i)
+                under = m_addMenu->addMenu(group.caption);
+        QAction* item = under->addAction(model->headerData(i, Qt::Horizontal).toString());
+        m_columnItems << item;
         item->setData(i);
         item->setVisible(columnWidth(m_grid, i) < 1);
         connect(item, &QAction::triggered, this, [this, i] { showColumn(i); });
@@ -57,7 +66,7 @@ void ColumnHeaderMenu::hideCurrentColumn()
     } catch (const std::exception& e) {
         qWarning() << "column width not stored:" << e.what();
     }
-    for (QAction* item : m_addMenu->actions())
+    for (QAction* item : std::as_const(m_columnItems))
         if (item->data().toInt() == column)
             item->setVisible(true);
 }
@@ -65,7 +74,7 @@ void ColumnHeaderMenu::hideCurrentColumn()
 void ColumnHeaderMenu::showColumn(int column)
 {
     QAction* item = nullptr;
-    for (QAction* candidate : m_addMenu->actions())
+    for (QAction* candidate : std::as_const(m_columnItems))
         if (candidate->data().toInt() == column)
             item = candidate;
     if (!item || !m_grid)

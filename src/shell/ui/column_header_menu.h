@@ -2,9 +2,11 @@
 
 #include "shell/layout_store.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
+class QAction;
 class QMenu;
 class QTableView;
 
@@ -12,13 +14,22 @@ namespace parvel {
 
 // The header menu of a list grid: "隐藏此列" hides the current column, "添加一列" offers the
 // hidden ones back, "恢复默认" does nothing. Both changes are stored at once under the
-// window's layout key.
+// window's layout key. A grid of many columns may list them under group items of "添加一列".
 class ColumnHeaderMenu : public QObject
 {
     Q_OBJECT
 
 public:
-    ColumnHeaderMenu(QTableView* grid, const LayoutStore& store, const QString& billName);
+    // Columns first..last listed under one item of "添加一列".
+    struct Group
+    {
+        QString caption;
+        int first;
+        int last;
+    };
+
+    ColumnHeaderMenu(QTableView* grid, const LayoutStore& store, const QString& billName,
+                     const QList<Group>& groups = {});
 
     QMenu* menu() const { return m_menu; }
     // Rebuilds the "添加一列" items from the grid's headers and current widths.
@@ -39,6 +50,8 @@ private:
     QString m_billName;
     QMenu* m_menu = nullptr;
     QMenu* m_addMenu = nullptr;
+    QList<Group> m_groups;
+    QList<QAction*> m_columnItems;
 };
 
 } // namespace parvel

@@ -19,6 +19,13 @@ public:
 
     // The band of a row: the band colour for rows 0, 2, 4 ..., no brush for the others.
     static QBrush rowBand(int row);
+    // The background or text colour of a row in a grid that marks its current row with the
+    // highlight colours (the other rows banded, black text); invalid for other roles.
+    static QVariant markedRowBrush(int role, int row, int currentRow);
+
+    // A tick that cannot be clicked (a read-only list) is drawn in the middle of its cell.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

@@ -14,6 +14,7 @@
 #include "shell/ui/row_band_delegate.h"
 #include "shell/ui/screen_scale.h"
 #include "shell/ui/tip_window.h"
+#include "shell/ui/tool_bar.h"
 #include "waybill/template_file.h"
 #include "waybill/template_manager.h"
 #include "waybill/template_store.h"
@@ -47,25 +48,18 @@ const QString kTemplateFileFilter =
 TemplateManagerWindow::TemplateManagerWindow(AppContext& context, MainWindow* frame)
     : ChildWindow(kWindowClass, TemplateManager::kWindowCaption, context, frame)
 {
-    m_toolBar = new QWidget(this);
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    auto* tools = new QHBoxLayout(m_toolBar);
-    tools->setContentsMargins(4, 2, 4, 2);
-    tools->setSpacing(2);
-    m_add = toolButton(QStringLiteral("SpeedButton1"), QStringLiteral("新增"));
-    m_edit = toolButton(QStringLiteral("SpeedButton2"), QStringLiteral("编辑"));
-    m_delete = toolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"));
-    m_usually = toolButton(QStringLiteral("SpeedButton4"), QStringLiteral("设为常用"));
-    m_stop = toolButton(QStringLiteral("SpeedButton5"), QStringLiteral("设为停用"));
-    m_import = toolButton(QStringLiteral("SpeedButton6"), QStringLiteral("模板导入"));
-    m_export = toolButton(QStringLiteral("SpeedButton7"), QStringLiteral("模板导出"));
-    m_design = toolButton(QStringLiteral("SpeedButton9"), QStringLiteral("设计模板"));
-    QToolButton* offset = toolButton(QStringLiteral("SpeedButton12"), QStringLiteral("整体偏移"));
-    m_find = toolButton(QStringLiteral("SpeedButton10"), QStringLiteral("查找"));
-    m_close = toolButton(QStringLiteral("SpeedButton11"), QStringLiteral("关闭"));
-    for (QToolButton* button : m_tools)
-        tools->addWidget(button);
-    tools->addStretch();
+    m_toolBar = new ToolBar(this);
+    m_add = m_toolBar->addTool(QStringLiteral("SpeedButton1"), QStringLiteral("新增"));
+    m_edit = m_toolBar->addTool(QStringLiteral("SpeedButton2"), QStringLiteral("编辑"));
+    m_delete = m_toolBar->addTool(QStringLiteral("SpeedButton3"), QStringLiteral("删除"));
+    m_usually = m_toolBar->addTool(QStringLiteral("SpeedButton4"), QStringLiteral("设为常用"));
+    m_stop = m_toolBar->addTool(QStringLiteral("SpeedButton5"), QStringLiteral("设为停用"));
+    m_import = m_toolBar->addTool(QStringLiteral("SpeedButton6"), QStringLiteral("模板导入"));
+    m_export = m_toolBar->addTool(QStringLiteral("SpeedButton7"), QStringLiteral("模板导出"));
+    m_design = m_toolBar->addTool(QStringLiteral("SpeedButton9"), QStringLiteral("设计模板"));
+    QToolButton* offset = m_toolBar->addTool(QStringLiteral("SpeedButton12"), QStringLiteral("整体偏移"));
+    m_find = m_toolBar->addTool(QStringLiteral("SpeedButton10"), QStringLiteral("查找"));
+    m_close = m_toolBar->addTool(QStringLiteral("SpeedButton11"), QStringLiteral("关闭"));
     m_design->setEnabled(false);
     connect(m_add, &QToolButton::clicked, this, &TemplateManagerWindow::addTemplate);
     connect(m_edit, &QToolButton::clicked, this, &TemplateManagerWindow::editTemplate);
@@ -100,18 +94,6 @@ TemplateManagerWindow::TemplateManagerWindow(AppContext& context, MainWindow* fr
     setMinimumSize(m_toolBar->sizeHint().width(),
                    m_toolBar->sizeHint().height() + scaleToScreen(120) + m_panel->height());
     resize(760, 480);
-}
-
-QToolButton* TemplateManagerWindow::toolButton(const QString& name, const QString& caption)
-{
-    auto* button = new QToolButton(m_toolBar);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setMinimumSize(64, 28);
-    m_tools << button;
-    return button;
 }
 
 void TemplateManagerWindow::buildGrid()

@@ -12,6 +12,7 @@ class QWidget;
 namespace parvel {
 
 class ButtonPanel;
+class ToolBar;
 class ColumnHeaderMenu;
 class HoverButton;
 class TemplateListModel;
@@ -63,7 +64,6 @@ protected:
     void storeLayout() override;
 
 private:
-    QToolButton* toolButton(const QString& name, const QString& caption);
     void buildGrid();
     void gridClick();
     void writeMark(int row, int column, bool on);
@@ -76,8 +76,7 @@ private:
     bool m_shown = false;
     std::function<void(QWidget*)> m_openDesigner;
     FileChooser m_chooseFile;
-    QWidget* m_toolBar = nullptr;
-    QList<QToolButton*> m_tools;
+    ToolBar* m_toolBar = nullptr;
     QToolButton* m_add = nullptr;
     QToolButton* m_edit = nullptr;
     QToolButton* m_delete = nullptr;

@@ -1,0 +1,165 @@
+#include "history/history_listing.h"
+
+#include "db/database.h"
+#include "db/sql_values.h"
+#include "db/text_search_index.h"
+#include "history/history_columns.h"
+
+#include <QSqlQuery>
+
+namespace parvel {
+namespace {
+
+// Dates as the grid shows them. Stored texts ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss") are read
+// without the time zone lookups of a QDateTime conversion, which cost more than the rest of a row.
+QString dateText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate date = QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString dateTimeText(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString text = value.toString().trimmed();
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time =
+        text.size() >= 19 ? QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss")) : QTime(0, 0);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+           time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString cellText(int column, const QVariant& value)
+{
+    if (column == HistoryColumns::kAddDate)
+        return dateText(value);
+    if (column == HistoryColumns::kSignTime)
+        return dateTimeText(value);
+    if (column == HistoryColumns::kSigned)
+        return readBool(value) ? HistoryColumns::signedText() : QString();
+    if (HistoryColumns::isCheckColumn(column))
+        return readBool(value) ? HistoryColumns::tickText() : QString();
+    return value.toString();
+}
+
+} // namespace
+
+HistoryListing::HistoryListing(const Database& db, HistoryFilter filter)
+    : m_db(db), m_filter(std::move(filter)), m_paging({QStringLiteral("FLCode")}),
+      m_sqliteTextIndex(TextSearchIndex::hasSqliteTable(db))
+{
+}
+
+QString HistoryListing::globPattern(const QString& text)
+{
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
+            escaped += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            escaped += c;
+    }
+    return QLatin1Char('*') + escaped + QLatin1Char('*');
+}
+
+QString HistoryListing::likePattern(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+QString HistoryListing::textCondition(const HistoryFilter::TextCondition& condition,
+                                      QVariantList& params) const
+{
+    // Field names come from the program's own list, never from what the user typed.
+    Q_ASSERT(HistoryColumns::fields().contains(condition.field));
+    const QString field = condition.field;
+    if (condition.match == HistoryFilter::Match::Equals) {
+        params << condition.text;
+        return QStringLiteral(" AND %1=?").arg(field);
+    }
+    if (m_db.engine() == Engine::Postgres) {
+        params << likePattern(condition.text);
+        // pg_trgm cannot narrow a text of one or two characters: its index would hand over
+        // every row to be checked again, slower than reading the table.
+        if (condition.text.toUcs4().size() < 3)
+            return QStringLiteral(" AND (%1||'') LIKE ?").arg(field);
+        return QStringLiteral(" AND %1 LIKE ?").arg(field);
+    }
+    params << globPattern(condition.text);
+    // The trigram index finds texts of three characters or more; shorter ones are looked for
+    // in the column itself.
+    if (m_sqliteTextIndex && TextSearchIndex::waybillFields().contains(field) &&
+        condition.text.toUcs4().size() >= 3)
+        return QStringLiteral(" AND FLCode IN (SELECT rowid FROM %1 WHERE %2 GLOB ?)")
+            .arg(TextSearchIndex::sqliteTable(), field);
+    return QStringLiteral(" AND %1 GLOB ?").arg(field);
+}
+
+QString HistoryListing::fromWhere(QVariantList& params) const
+{
+    QString sql = QStringLiteral(" FROM ExpressList WHERE 1=1");
+    for (const HistoryFilter::TextCondition& condition : m_filter.texts)
+        sql += textCondition(condition, params);
+    if (!m_filter.templateName.isEmpty()) {
+        sql += QStringLiteral(" AND ReportName=?");
+        params << m_filter.templateName;
+    }
+    if (m_filter.hasDateRange()) {
+        sql += QStringLiteral(" AND AddDate BETWEEN ? AND ?");
+        params << sqlDate(m_filter.from) << sqlDate(m_filter.to);
+    }
+    if (m_filter.sign != HistoryFilter::SignState::Any) {
+        sql += QStringLiteral(" AND Sign=?");
+        params << (m_filter.sign == HistoryFilter::SignState::Signed);
+    }
+    return sql;
+}
+
+int HistoryListing::count() const
+{
+    QVariantList params;
+    const QString from = fromWhere(params);
+    return KeysetPaging::countRows(m_db, from, params);
+}
+
+QList<HistoryRow> HistoryListing::rows(const PageSeek& seek) const
+{
+    // The page's serials first, from the indexes alone, then their rows: ordering a date window of
+    // a year by serial sorts numbers, not whole waybills.
+    QVariantList params;
+    QString pageSeek = m_paging.seek(seek);
+    // PostgreSQL would walk the serial index and filter, passing over every older waybill to
+    // reach a recent date window; sorting the window's serials taken from the date index is
+    // faster.
+    if (m_db.engine() == Engine::Postgres && m_filter.hasDateRange())
+        pageSeek.replace(QStringLiteral(" ORDER BY FLCode"), QStringLiteral(" ORDER BY FLCode+0"));
+    QString sql = QStringLiteral("SELECT ") + HistoryColumns::fields().join(QLatin1Char(',')) +
+                  QStringLiteral(" FROM ExpressList WHERE FLCode IN (SELECT FLCode") + fromWhere(params) +
+                  pageSeek + QLatin1Char(')') + m_paging.orderBy(seek.descending());
+    m_paging.bindSeek(params, seek);
+    QSqlQuery q = m_db.query(sql, params);
+    QList<HistoryRow> rows;
+    while (q.next()) {
+        HistoryRow row;
+        row.serial = q.value(0).toInt();
+        row.cells.reserve(HistoryColumns::kCount);
+        row.cells << QString();
+        for (int column = 1; column < HistoryColumns::kCount; ++column)
+            row.cells << cellText(column, q.value(column - 1));
+        rows << row;
+    }
+    return rows;
+}
+
+} // namespace parvel

@@ -1,0 +1,129 @@
+#include "spreadsheet/xlsx_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <xlsxwriter.h>
+
+namespace parvel {
+
+struct XlsxWriter::Workbook
+{
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    lxw_format* text = nullptr;
+    QByteArray tmpdir;
+};
+
+XlsxWriter::XlsxWriter() = default;
+
+XlsxWriter::~XlsxWriter()
+{
+    discard();
+}
+
+bool XlsxWriter::open(const QString& path, const QString& sheetName, QString* error)
+{
+    discard();
+    m_path = path;
+    const QFileInfo target(path);
+    // The temporary name is reserved in the target's folder, so the final rename stays there.
+    QTemporaryFile reserve(
+        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
+    reserve.setAutoRemove(false);
+    if (!reserve.open()) {
+        *error = QStringLiteral("文件【%1】不能写入：%2").arg(path, reserve.errorString());
+        return false;
+    }
+    m_temporary = reserve.fileName();
+    reserve.close();
+    m_book = std::make_unique<Workbook>();
+    m_book->tmpdir = QFile::encodeName(target.absolutePath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = m_book->tmpdir.data();
+    m_book->book = workbook_new_opt(QFile::encodeName(m_temporary).constData(), &options);
+    if (m_book->book)
+        m_book->sheet = workbook_add_worksheet(m_book->book, sheetName.toUtf8().constData());
+    if (!m_book->sheet) {
+        *error = QStringLiteral("文件【%1】不能写入").arg(path);
+        discard();
+        return false;
+    }
+    m_book->text = workbook_add_format(m_book->book);
+    format_set_num_format(m_book->text, "@");
+    m_row = 0;
+    m_error.clear();
+    return true;
+}
+
+void XlsxWriter::setColumnWidth(int column, int pixels)
+{
+    if (m_book && m_book->sheet)
+        worksheet_set_column_pixels(m_book->sheet, lxw_col_t(column), lxw_col_t(column), uint32_t(pixels),
+                                    m_book->text);
+}
+
+bool XlsxWriter::writeRow(const QStringList& cells)
+{
+    if (!m_book || !m_book->sheet || !m_error.isEmpty())
+        return false;
+    for (int column = 0; column < cells.size(); ++column) {
+        const QString& text = cells.at(column);
+        if (text.isEmpty())
+            continue;
+        const QByteArray utf8 = text.left(kMaxCellText).toUtf8();
+        const lxw_error result = worksheet_write_string(m_book->sheet, lxw_row_t(m_row), lxw_col_t(column),
+                                                        utf8.constData(), m_book->text);
+        if (result != LXW_NO_ERROR) {
+            m_error = QString::fromUtf8(lxw_strerror(result));
+            return false;
+        }
+    }
+    ++m_row;
+    return true;
+}
+
+bool XlsxWriter::commit(QString* error)
+{
+    if (!m_book || !m_book->book) {
+        *error = QStringLiteral("文件【%1】不能写入").arg(m_path);
+        return false;
+    }
+    const lxw_error result = workbook_close(m_book->book);
+    m_book->book = nullptr;
+    if (!m_error.isEmpty() || result != LXW_NO_ERROR) {
+        *error = QStringLiteral("文件【%1】没有写完：%2")
+                     .arg(m_path, m_error.isEmpty() ? QString::fromUtf8(lxw_strerror(result)) : m_error);
+        discard();
+        return false;
+    }
+    std::error_code failure;
+    std::filesystem::rename(std::filesystem::path(m_temporary.toStdU16String()),
+                            std::filesystem::path(m_path.toStdU16String()), failure);
+    if (failure) {
+        *error =
+            QStringLiteral("文件【%1】不能写入：%2").arg(m_path, QString::fromLocal8Bit(failure.message()));
+        discard();
+        return false;
+    }
+    m_temporary.clear();
+    m_book.reset();
+    return true;
+}
+
+void XlsxWriter::discard()
+{
+    if (m_book && m_book->book) {
+        // Closing is the only way to free the workbook; its file goes right after.
+        workbook_close(m_book->book);
+    }
+    m_book.reset();
+    if (!m_temporary.isEmpty())
+        QFile::remove(m_temporary);
+    m_temporary.clear();
+}
+
+} // namespace parvel

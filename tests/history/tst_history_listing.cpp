@@ -1,0 +1,312 @@
+#include "engine_rows.h"
+#include "history/history_columns.h"
+#include "history/history_listing.h"
+#include "history/waybill_removal.h"
+#include "history_fixture.h"
+
+#include <QtTest>
+
+using namespace parvel;
+using namespace parvel::test;
+
+class TestHistoryListing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void columnsAsTheGridShowsThem();
+    void dateWindowsEndToday_data();
+    void dateWindowsEndToday();
+    void threeDayWindowListsBothEnds_data() { addEngineRows(); }
+    void threeDayWindowListsBothEnds();
+    void textConditions_data();
+    void textConditions();
+    void templateDateRangeAndSignState_data() { addEngineRows(); }
+    void templateDateRangeAndSignState();
+    void cellsOfARow_data() { addEngineRows(); }
+    void cellsOfARow();
+    void pagesFollowTheSerials_data() { addEngineRows(); }
+    void pagesFollowTheSerials();
+    void containsFollowsChangesAndDeletes_data() { addEngineRows(); }
+    void containsFollowsChangesAndDeletes();
+    void removalByKey_data() { addEngineRows(); }
+    void removalByKey();
+};
+
+namespace {
+
+QList<int> serials(const HistoryListing& listing)
+{
+    QList<int> result;
+    for (const HistoryRow& row : listing.rows({PageSeek::From::Start, {}, 0, 1000}))
+        result << row.serial;
+    return result;
+}
+
+QList<int> found(const Database& db, const HistoryFilter& filter)
+{
+    const HistoryListing listing(db, filter);
+    const QList<int> result = serials(listing);
+    // The count a view is sized by agrees with the rows.
+    if (listing.count() != result.size())
+        return {-1};
+    return result;
+}
+
+HistoryFilter textFilter(const QString& field, const QString& text, HistoryFilter::Match match)
+{
+    HistoryFilter filter;
+    filter.addText(field, text, match);
+    return filter;
+}
+
+} // namespace
+
+void TestHistoryListing::columnsAsTheGridShowsThem()
+{
+    const QStringList headers = HistoryColumns::headers();
+    QCOMPARE(headers.size(), 92);
+    QCOMPARE(headers.at(0), QStringLiteral("行号"));
+    QCOMPARE(headers.at(HistoryColumns::kSerial), QStringLiteral("流水号"));
+    QCOMPARE(headers.at(HistoryColumns::kTemplate), QStringLiteral("报表名称"));
+    QCOMPARE(headers.at(HistoryColumns::kSigned), QStringLiteral("已签收"));
+    QCOMPARE(headers.at(HistoryColumns::kWaybillNumber), QStringLiteral("快递单号"));
+    QCOMPARE(HistoryColumns::field(HistoryColumns::kWaybillNumber), QStringLiteral("QT4"));
+    QCOMPARE(headers.at(23), QStringLiteral("寄件人签名"));
+    QCOMPARE(HistoryColumns::field(23), QStringLiteral("ZY18"));
+    QCOMPARE(headers.at(40), QStringLiteral("收件大头笔"));
+    QCOMPARE(HistoryColumns::field(40), QStringLiteral("DW17"));
+    QCOMPARE(headers.at(71), QStringLiteral("自定义10"));
+    QCOMPARE(HistoryColumns::field(71), QStringLiteral("ZDY10"));
+    QCOMPARE(headers.at(72), QStringLiteral("勾选01"));
+    QCOMPARE(HistoryColumns::field(91), QStringLiteral("GX20"));
+    QVERIFY(HistoryColumns::isCheckColumn(72) && HistoryColumns::isCheckColumn(91));
+    QVERIFY(!HistoryColumns::isCheckColumn(71));
+    // The six groups cover columns 1..91 once, in order.
+    int next = 1;
+    for (const HistoryColumns::Group& group : HistoryColumns::groups()) {
+        QCOMPARE(group.first, next);
+        next = group.last + 1;
+    }
+    QCOMPARE(next, 92);
+    QCOMPARE(HistoryColumns::groups().at(1).caption, QStringLiteral("寄件人部分"));
+}
+
+void TestHistoryListing::dateWindowsEndToday_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QDate>("from");
+    const QDate today(2016, 5, 7);
+    QTest::newRow("three days") << 1 << QDate(2016, 5, 4);
+    QTest::newRow("seven days") << 2 << today.addDays(-7);
+    QTest::newRow("a month") << 3 << today.addDays(-31);
+    QTest::newRow("three months") << 4 << today.addDays(-93);
+    QTest::newRow("a year") << 5 << today.addDays(-365);
+}
+
+void TestHistoryListing::dateWindowsEndToday()
+{
+    QFETCH(int, index);
+    QFETCH(QDate, from);
+    const HistoryFilter filter = HistoryFilter::dateWindow(index, QDate(2016, 5, 7));
+    QCOMPARE(filter.from, from);
+    QCOMPARE(filter.to, QDate(2016, 5, 7));
+    QVERIFY(!HistoryFilter::dateWindow(0, QDate(2016, 5, 7)).hasDateRange());
+    QCOMPARE(HistoryFilter::dateWindowCaptions().at(index), HistoryFilter::dateWindowCaptions().value(index));
+    QCOMPARE(HistoryFilter::dateWindowCaptions().size(), 6);
+}
+
+void TestHistoryListing::threeDayWindowListsBothEnds()
+{
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = historyDatabase(scratch);
+    addWaybill(*db, {1, "a", QDate(2016, 5, 3)});
+    addWaybill(*db, {2, "b", QDate(2016, 5, 4)});
+    addWaybill(*db, {3, "c", QDate(2016, 5, 7)});
+    addWaybill(*db, {4, "d", QDate(2016, 5, 8)});
+    QCOMPARE(found(*db, HistoryFilter::dateWindow(1, QDate(2016, 5, 7))), (QList<int>{2, 3}));
+    QCOMPARE(found(*db, HistoryFilter::dateWindow(0, QDate(2016, 5, 7))), (QList<int>{1, 2, 3, 4}));
+}
+
+void TestHistoryListing::textConditions_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("equals");
+    QTest::addColumn<QList<int>>("serials");
+    for (Engine engine : testEngines()) {
+        const auto row = [engine](const char* name) {
+            return &(
+                QTest::newRow(qPrintable(engineName(engine) + QLatin1Char(' ') + QString::fromUtf8(name)))
+                << int(engine));
+        };
+        *row("contains 张") << "DW1"
+                            << "张" << false << QList<int>{1, 2, 3};
+        *row("equals 张") << "DW1"
+                          << "张" << true << QList<int>{3};
+        *row("contains trimmed") << "DW1"
+                                 << "  张三 " << false << QList<int>{1};
+        *row("quote contains") << "DW1"
+                               << "O'Brien" << false << QList<int>{4};
+        *row("quote equals") << "DW1"
+                             << "O'Brien" << true << QList<int>{4};
+        *row("percent literal") << "DW1"
+                                << "50%" << false << QList<int>{5};
+        *row("underscore literal") << "DW1"
+                                   << "a_b" << false << QList<int>{6};
+        *row("star literal") << "DW1"
+                             << "a*" << false << QList<int>{7};
+        *row("number contains") << "QT4"
+                                << "0012" << false << QList<int>{1, 2};
+        *row("number equals") << "QT4"
+                              << "0012345" << true << QList<int>{1};
+        *row("sender") << "ZY1"
+                       << "李" << false << QList<int>{3};
+        *row("nothing") << "DW1"
+                        << "王" << false << QList<int>{};
+    }
+}
+
+void TestHistoryListing::textConditions()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(bool, equals);
+    QFETCH(QList<int>, serials);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = historyDatabase(scratch);
+    addWaybill(*db, {1, "张三", {}, "EMS", false, "0012345"});
+    addWaybill(*db, {2, "小张", {}, "EMS", false, "90012"});
+    addWaybill(*db, {3, "张", {}, "EMS", false, "", "李四"});
+    addWaybill(*db, {4, "O'Brien"});
+    addWaybill(*db, {5, "50%"});
+    addWaybill(*db, {6, "a_b"});
+    addWaybill(*db, {7, "a*"});
+    addWaybill(*db, {8, "50x"});
+    addWaybill(*db, {9, "axb"});
+    addWaybill(*db, {10, "ab"});
+    const auto match = equals ? HistoryFilter::Match::Equals : HistoryFilter::Match::Contains;
+    QCOMPARE(found(*db, textFilter(field, text, match)), serials);
+}
+
+void TestHistoryListing::templateDateRangeAndSignState()
+{
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = historyDatabase(scratch);
+    addWaybill(*db, {1, "a", QDate(2016, 5, 1), "EMS", true});
+    addWaybill(*db, {2, "a", QDate(2016, 5, 2), "顺丰", false});
+    addWaybill(*db, {3, "a", QDate(2016, 5, 3), "EMS", false});
+    addWaybill(*db, {4, "b", QDate(2016, 5, 4), "EMS", true});
+
+    HistoryFilter filter;
+    filter.templateName = QStringLiteral("EMS");
+    QCOMPARE(found(*db, filter), (QList<int>{1, 3, 4}));
+    filter.sign = HistoryFilter::SignState::Signed;
+    QCOMPARE(found(*db, filter), (QList<int>{1, 4}));
+    filter.sign = HistoryFilter::SignState::Unsigned;
+    QCOMPARE(found(*db, filter), (QList<int>{3}));
+
+    HistoryFilter range;
+    range.from = QDate(2016, 5, 2);
+    range.to = QDate(2016, 5, 3);
+    QCOMPARE(found(*db, range), (QList<int>{2, 3}));
+    // One date alone is no condition.
+    range.to = QDate();
+    QCOMPARE(found(*db, range), (QList<int>{1, 2, 3, 4}));
+
+    HistoryFilter combined =
+        textFilter(QStringLiteral("DW1"), QStringLiteral("a"), HistoryFilter::Match::Equals);
+    combined.sign = HistoryFilter::SignState::Signed;
+    QCOMPARE(found(*db, combined), (QList<int>{1}));
+}
+
+void TestHistoryListing::cellsOfARow()
+{
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = historyDatabase(scratch);
+    db->exec(
+        "INSERT INTO ExpressList(FLCode,PaLi,ReportName,AddDate,Sign,SignTime,ZY18,DW1,DW17,QT4,QT21,ZDY10,"
+        "GX1,GX20) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        {7, 7, "EMS", "2016-05-07", true, "2016-05-08 09:10:11", "签名", "张三", "大头笔", "0012", "壹元",
+         "自定", true, false});
+    const QList<HistoryRow> rows = HistoryListing(*db, {}).rows({PageSeek::From::Start, {}, 0, 10});
+    QCOMPARE(rows.size(), 1);
+    const QStringList& cells = rows.first().cells;
+    QCOMPARE(cells.size(), 92);
+    QCOMPARE(cells.at(1), QStringLiteral("7"));
+    QCOMPARE(cells.at(2), QStringLiteral("EMS"));
+    QCOMPARE(cells.at(3), QStringLiteral("2016-05-07"));
+    QCOMPARE(cells.at(4), QStringLiteral("2016-05-08 09:10:11"));
+    QCOMPARE(cells.at(5), QStringLiteral("已签收"));
+    QCOMPARE(cells.at(23), QStringLiteral("签名"));
+    QCOMPARE(cells.at(24), QStringLiteral("张三"));
+    QCOMPARE(cells.at(40), QStringLiteral("大头笔"));
+    QCOMPARE(cells.at(44), QStringLiteral("0012"));
+    QCOMPARE(cells.at(61), QStringLiteral("壹元"));
+    QCOMPARE(cells.at(71), QStringLiteral("自定"));
+    QCOMPARE(cells.at(72), QStringLiteral("√"));
+    QCOMPARE(cells.at(91), QString());
+}
+
+void TestHistoryListing::pagesFollowTheSerials()
+{
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = historyDatabase(scratch);
+    {
+        Transaction transaction(*db);
+        for (int serial = 1; serial <= 250; ++serial)
+            addWaybill(*db, {serial * 2, serial % 2 ? "odd" : "even"});
+        transaction.commit();
+    }
+    const HistoryListing listing(*db, textFilter("DW1", "odd", HistoryFilter::Match::Equals));
+    QCOMPARE(listing.count(), 125);
+    const QList<HistoryRow> first = listing.rows({PageSeek::From::Start, {}, 0, 50});
+    QCOMPARE(first.size(), 50);
+    QCOMPARE(first.first().serial, 2);
+    const QList<HistoryRow> next =
+        listing.rows({PageSeek::From::After, HistoryListing::keyOf(first.last()), 0, 50});
+    QCOMPARE(next.first().serial, first.last().serial + 4);
+    const QList<HistoryRow> last = listing.rows({PageSeek::From::End, {}, 0, 1});
+    QCOMPARE(last.first().serial, 498);
+}
+
+void TestHistoryListing::containsFollowsChangesAndDeletes()
+{
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = historyDatabase(scratch);
+    addWaybill(*db, {1, "张三丰甲"});
+    addWaybill(*db, {2, "李四"});
+    const HistoryFilter filter = textFilter("DW1", "张三丰", HistoryFilter::Match::Contains);
+    // Three characters or more: the text index (SQLite) or the trigram index (PostgreSQL) answers.
+    QCOMPARE(found(*db, filter), (QList<int>{1}));
+    db->exec("UPDATE ExpressList SET DW1=? WHERE PaLi=?", {"王张三丰", 2});
+    db->exec("UPDATE ExpressList SET DW1=? WHERE PaLi=?", {"张三", 1});
+    QCOMPARE(found(*db, filter), (QList<int>{2}));
+    db->exec("DELETE FROM ExpressList WHERE PaLi=?", {2});
+    QCOMPARE(found(*db, filter), (QList<int>{}));
+    addWaybill(*db, {3, "张三丰"});
+    QCOMPARE(found(*db, filter), (QList<int>{3}));
+}
+
+void TestHistoryListing::removalByKey()
+{
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = historyDatabase(scratch);
+    addWaybill(*db, {1, "a"});
+    addWaybill(*db, {2, "b"});
+    const WaybillRemoval removal(*db);
+    QVERIFY(removal.remove(2));
+    QVERIFY(!removal.remove(2));
+    QCOMPARE(found(*db, {}), (QList<int>{1}));
+}
+
+QTEST_GUILESS_MAIN(TestHistoryListing)
+#include "tst_history_listing.moc"
