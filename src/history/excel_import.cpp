@@ -1,6 +1,7 @@
 #include "history/excel_import.h"
 
 #include "db/database.h"
+#include "db/prepared_statement.h"
 #include "db/sql_values.h"
 #include "shell/operation_log.h"
 #include "waybill/waybill_store.h"
@@ -11,8 +12,9 @@
 namespace parvel {
 namespace {
 
-// Parameters per statement stay below SQLite's oldest limit of 999.
-constexpr int kParametersPerStatement = 900;
+// Rows are inserted a few per statement: fewer round trips to a server, while SQLite, whose
+// cost per bound parameter grows with the number of parameters in a statement, stays fast.
+constexpr int kParametersPerStatement = 120;
 
 const QString kDateBox = QStringLiteral("XT2");
 
@@ -73,21 +75,24 @@ int ExcelImport::run(const SheetRows& rows, const ImportMapping& mapping, const 
     QStringList columns{QStringLiteral("FLCode"), QStringLiteral("PaLi")};
     for (const Target& target : targets)
         columns << target.column;
-    const QString marks = QLatin1Char('(') +
-                          QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
-                          QLatin1Char(')');
-    const int rowsPerStatement = qMax(1, kParametersPerStatement / int(columns.size()));
-    const QString head =
-        QStringLiteral("INSERT INTO ExpressList(%1) VALUES").arg(columns.join(QLatin1Char(',')));
-
     const int total = waybillCount(rows);
+    const int batch = qBound(1, kParametersPerStatement / int(columns.size()), qMax(1, total));
+    const auto insertOf = [&](int rowCount) {
+        const QString marks = QLatin1Char('(') +
+                              QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+                              QLatin1Char(')');
+        return QStringLiteral("INSERT INTO ExpressList(%1) VALUES%2")
+            .arg(columns.join(QLatin1Char(',')), QStringList(rowCount, marks).join(QLatin1Char(',')));
+    };
+
     Transaction transaction(m_main);
     m_main.lockSerial(QStringLiteral("ExpressList"));
     int key = WaybillStore(m_main).nextSerial();
-    for (int first = 1; first <= total; first += rowsPerStatement) {
-        const int last = qMin(total, first + rowsPerStatement - 1);
-        QVariantList values;
-        values.reserve((last - first + 1) * columns.size());
+    PreparedStatement fullBatch(m_main, insertOf(batch));
+    QVariantList values;
+    for (int first = 1; first <= total; first += batch) {
+        const int last = qMin(total, first + batch - 1);
+        values.clear();
         for (int r = first; r <= last; ++r, ++key) {
             const QStringList& row = rows.at(r);
             values << key << key;
@@ -96,8 +101,10 @@ int ExcelImport::run(const SheetRows& rows, const ImportMapping& mapping, const 
                 values << (target.isDate ? dateValue(cell, r + 1) : QVariant(cell));
             }
         }
-        QStringList groups(last - first + 1, marks);
-        m_main.exec(head + groups.join(QLatin1Char(',')), values);
+        if (last - first + 1 == batch)
+            fullBatch.exec(values);
+        else
+            PreparedStatement(m_main, insertOf(last - first + 1)).exec(values);
         if (progress)
             progress(last, total);
     }

@@ -128,7 +128,8 @@ void TestExcelImport::quotesAndLongRowsImport()
     QFETCH(int, engine);
     ScratchDatabase scratch{Engine(engine)};
     auto db = historyDatabase(scratch);
-    // Every box mapped and enough rows for several statements; the first row has quotes.
+    // Every box mapped and enough rows for several statements and an odd last one; the first
+    // row has quotes.
     ImportMapping all;
     QStringList header;
     for (const ImportField& field : importFields()) {
@@ -136,20 +137,20 @@ void TestExcelImport::quotesAndLongRowsImport()
         all.insert(field.box, int(header.size()));
     }
     SheetRows rows{header};
-    for (int r = 1; r <= 120; ++r) {
+    for (int r = 1; r <= 121; ++r) {
         QStringList row;
         for (const ImportField& field : importFields())
             row << (field.box == "XT2" ? QStringLiteral("2026-01-02") : field.box + QString::number(r));
         rows << row;
     }
     rows[1][2] = QStringLiteral("O'Neil \"Jr\" '; DROP TABLE ExpressList; --");
-    QCOMPARE(ExcelImport(*db, "00001").run(rows, all, "a.xls", "Sheet1$"), 120);
-    QCOMPARE(count(*db, "SELECT COUNT(*) FROM ExpressList"), 121);
+    QCOMPARE(ExcelImport(*db, "00001").run(rows, all, "a.xls", "Sheet1$"), 121);
+    QCOMPARE(count(*db, "SELECT COUNT(*) FROM ExpressList"), 122);
     QCOMPARE(text(*db, "DW1", 6), rows[1][2]);
     QCOMPARE(text(*db, "QT20", 125), QStringLiteral("QT20120"));
-    QCOMPARE(text(*db, "ZDY3", 125), QStringLiteral("ZDY3120"));
+    QCOMPARE(text(*db, "ZDY3", 126), QStringLiteral("ZDY3121"));
     QCOMPARE(text(*db, "ZY15", 100), QStringLiteral("ZY1595"));
-    QCOMPARE(count(*db, "SELECT COUNT(*) FROM ExpressList WHERE FLCode=PaLi"), 121);
+    QCOMPARE(count(*db, "SELECT COUNT(*) FROM ExpressList WHERE FLCode=PaLi"), 122);
 }
 
 void TestExcelImport::headerOnlyImportsNothingAndLogs()
