@@ -3,10 +3,10 @@
 #include "db/data_module.h"
 #include "history/batch_tracking.h"
 #include "history/ui/history_grid_access.h"
+#include "history/ui/tracking_panels.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/hover_button.h"
-#include "shell/ui/tip_window.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -25,11 +25,7 @@ BatchTrackingDialog::BatchTrackingDialog(AppContext& context, HistoryGridAccess&
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setRange(0, qMax(1, grid.rowCount()));
     m_progress->setValue(0);
-    m_failure = new QLabel(QStringLiteral("网络连接失败，请检查网络连接"), this);
-    m_failure->setObjectName(QStringLiteral("Panel1"));
-    m_failure->setAlignment(Qt::AlignCenter);
-    m_failure->setStyleSheet(QStringLiteral("color:#C00000;"));
-    m_failure->hide();
+    m_failure = networkFailurePanel(this);
 
     auto* panel = new ButtonPanel(this);
     HoverButton* stop = panel->addButton(QStringLiteral("TZ"), QStringLiteral("停 止(S)"));
@@ -60,12 +56,10 @@ BatchTrackingDialog::BatchTrackingDialog(AppContext& context, HistoryGridAccess&
 
 void BatchTrackingDialog::run(AppContext& context, HistoryGridAccess& grid, QWidget* parent)
 {
-    const TrackingSettings settings = TrackingSettings::read(context.home().connectIni());
-    if (!settings.problem().isEmpty()) {
-        showTip(TipKind::Asterisk, settings.problem());
+    const std::optional<TrackingSettings> settings = usableTrackingSettings(context);
+    if (!settings)
         return;
-    }
-    BatchTrackingDialog dialog(context, grid, settings, parent);
+    BatchTrackingDialog dialog(context, grid, *settings, parent);
     dialog.exec();
 }
 

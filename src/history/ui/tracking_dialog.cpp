@@ -6,6 +6,7 @@
 #include "history/courier_tracking_code.h"
 #include "history/tracking_fetcher.h"
 #include "history/ui/history_grid_access.h"
+#include "history/ui/tracking_panels.h"
 #include "history/ui/web_engine_setup.h"
 #include "history/waybill_sign_off.h"
 #include "shell/app_context.h"
@@ -38,11 +39,7 @@ TrackingDialog::TrackingDialog(AppContext& context, HistoryGridAccess& grid, con
     prepareWebEngine();
     m_browser = new QWebEngineView(this);
     m_browser->setObjectName(QStringLiteral("WebBrowser1"));
-    m_failure = new QLabel(QStringLiteral("网络连接失败，请检查网络连接"), this);
-    m_failure->setObjectName(QStringLiteral("Panel1"));
-    m_failure->setAlignment(Qt::AlignCenter);
-    m_failure->setStyleSheet(QStringLiteral("background:#FFF3C4;color:#C00000;font-size:14pt;"));
-    m_failure->hide();
+    m_failure = networkFailurePanel(this);
 
     auto* panel = new ButtonPanel(this);
     panel->setObjectName(QStringLiteral("DownPanel"));
@@ -72,12 +69,10 @@ TrackingDialog::TrackingDialog(AppContext& context, HistoryGridAccess& grid, con
 
 void TrackingDialog::run(AppContext& context, HistoryGridAccess& grid, QWidget* parent)
 {
-    const TrackingSettings settings = TrackingSettings::read(context.home().connectIni());
-    if (!settings.problem().isEmpty()) {
-        showTip(TipKind::Asterisk, settings.problem());
+    const std::optional<TrackingSettings> settings = usableTrackingSettings(context);
+    if (!settings)
         return;
-    }
-    TrackingDialog dialog(context, grid, settings, parent);
+    TrackingDialog dialog(context, grid, *settings, parent);
     dialog.exec();
 }
 
