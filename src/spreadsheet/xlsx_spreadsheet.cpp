@@ -134,6 +134,9 @@ void XlsxSpreadsheet::unpack(const QString& path, qint64 unpackedLimit)
         if (archive_entry_is_encrypted(entry))
             throw SpreadsheetError(spreadsheet_message::passwordProtected());
         QByteArray bytes;
+        const la_int64_t declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+        if (declared > 0 && unpacked + declared <= unpackedLimit)
+            bytes.reserve(qsizetype(declared));
         char buffer[1 << 16];
         la_ssize_t got = 0;
         while ((got = archive_read_data(zip.get(), buffer, sizeof buffer)) > 0) {
@@ -291,13 +294,24 @@ SheetRows XlsxSpreadsheet::readSheet(int index) const
     int rowNumber = -1;
     int columnNumber = -1;
     QString type;
+    type.reserve(16);
     int style = 0;
+    int width = 0;
     QString value;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement()) {
             const QStringView name = xml.name();
-            if (name == QLatin1String("row")) {
+            if (name == QLatin1String("dimension")) {
+                // "A1:L100001": room for the rows and columns the sheet says it uses.
+                const QStringView ref = xml.attributes().value(QLatin1String("ref"));
+                const QStringView last = ref.mid(ref.indexOf(QLatin1Char(':')) + 1);
+                qsizetype digits = 0;
+                while (digits < last.size() && !last.at(digits).isDigit())
+                    ++digits;
+                rows.reserve(qBound(0, last.mid(digits).toInt(), 1 << 20));
+                width = qBound(0, columnOfReference(last) + 1, 256);
+            } else if (name == QLatin1String("row")) {
                 const QStringView r = xml.attributes().value(QLatin1String("r"));
                 rowNumber = r.isEmpty() ? rowNumber + 1 : r.toInt() - 1;
                 columnNumber = -1;
@@ -309,7 +323,9 @@ SheetRows XlsxSpreadsheet::readSheet(int index) const
                 columnNumber = r.isEmpty() ? columnNumber + 1 : columnOfReference(r);
                 if (columnNumber < 0 || columnNumber > 16383)
                     throwDamaged();
-                type = attributes.value(QLatin1String("t")).toString();
+                const QStringView t = attributes.value(QLatin1String("t"));
+                type.resize(0);
+                type.append(t);
                 style = attributes.value(QLatin1String("s")).toInt();
                 value.clear();
             } else if (name == QLatin1String("v")) {
@@ -321,8 +337,10 @@ SheetRows XlsxSpreadsheet::readSheet(int index) const
             const QString text = cellText(type, style, value);
             if (text.isEmpty())
                 continue;
-            while (rows.size() <= rowNumber)
+            while (rows.size() <= rowNumber) {
                 rows.append(QStringList());
+                rows.last().reserve(width);
+            }
             QStringList& row = rows[rowNumber];
             while (row.size() <= columnNumber)
                 row.append(QString());
