@@ -9,14 +9,6 @@
 namespace parvel {
 namespace {
 
-QVariant bindable(const QVariant& value)
-{
-    // A null QString would be stored as SQL NULL; the stores treat text as never null.
-    if (value.typeId() == QMetaType::QString && value.toString().isNull())
-        return QString(QLatin1String(""));
-    return value;
-}
-
 // A libpq connection-string value in single quotes, so that blanks or "key=value" inside it
 // ("parvel password=x") stay part of the value instead of adding keys.
 QString quotedOptionValue(QString value)
@@ -115,6 +107,14 @@ void Database::close() const
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
     }
+}
+
+QVariant Database::bindable(const QVariant& value)
+{
+    // A null QString would be stored as SQL NULL; the stores treat text as never null.
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QString(QLatin1String(""));
+    return value;
 }
 
 QSqlDatabase Database::connection() const

@@ -50,6 +50,9 @@ public:
     // already exclusive.
     void lockSerial(const QString& name) const;
 
+    // A value as it is bound: a null text is bound as an empty text, never as NULL.
+    static QVariant bindable(const QVariant& value);
+
     // libpq connection options (service, timeout), every value quoted.
     static QString postgresOptions(const ConnectionSettings& settings);
 

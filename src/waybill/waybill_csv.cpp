@@ -1,26 +1,14 @@
 #include "waybill/waybill_csv.h"
 
-#include "common/gbk.h"
+#include "common/csv_text.h"
 
 #include <QDate>
-#include <QStringDecoder>
 
 namespace parvel {
 
 namespace {
 
 const QChar kDropDownMark(0x25BC); // ▼
-
-QString decodeText(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = gbk::decode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
 
 QString withoutMark(QString name)
 {
@@ -60,47 +48,7 @@ std::optional<QDate> readDate(const QString& text)
 
 QList<QStringList> WaybillCsv::parseRows(const QString& text)
 {
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    bool any = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"')) {
-            quoted = true;
-            any = true;
-        } else if (c == QLatin1Char(',')) {
-            row << field;
-            field.clear();
-            any = true;
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            if (any || !field.isEmpty())
-                rows << (row << field);
-            row.clear();
-            field.clear();
-            any = false;
-        } else {
-            field += c;
-            any = true;
-        }
-    }
-    if (any || !field.isEmpty())
-        rows << (row << field);
-    return rows;
+    return csv::parseRows(text);
 }
 
 std::optional<QList<WaybillRecord>> WaybillCsv::read(const QByteArray& bytes,
@@ -112,7 +60,7 @@ std::optional<QList<WaybillRecord>> WaybillCsv::read(const QByteArray& bytes,
             *error = message;
         return std::nullopt;
     };
-    const QList<QStringList> rows = parseRows(decodeText(bytes));
+    const QList<QStringList> rows = parseRows(csv::decode(bytes));
     if (rows.isEmpty())
         return fail(QStringLiteral("数据文件是空的"));
     QList<int> columns;

@@ -56,9 +56,9 @@ bool askInput(QWidget* parent, const QString& prompt, const QString& initial, QL
 } // namespace
 
 QString chooseFileToOpen(QWidget* parent, const QString& objectName, const QString& caption,
-                         const QString& filter)
+                         const QString& filter, const QString& directory)
 {
-    QFileDialog dialog(parent, caption, QString(), filter);
+    QFileDialog dialog(parent, caption, directory, filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     return runFileDialog(dialog, objectName);

@@ -9,8 +9,9 @@ namespace parvel {
 // File choosers of the template windows. They are Qt's own dialogs (not the platform's), named
 // (`objectName`) with the accept button "QD" and the cancel button "TC", so they behave alike on
 // every platform and can be answered like any other modal window. Empty when cancelled.
+// `directory`: the folder the chooser starts in (empty: the working folder).
 QString chooseFileToOpen(QWidget* parent, const QString& objectName, const QString& caption,
-                         const QString& filter);
+                         const QString& filter, const QString& directory = QString());
 QString chooseFileToSave(QWidget* parent, const QString& objectName, const QString& caption,
                          const QString& filter, const QString& suggestedPath);
 

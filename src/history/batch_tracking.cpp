@@ -1,0 +1,133 @@
+#include "history/batch_tracking.h"
+
+#include "db/sql_error.h"
+#include "history/courier_tracking_code.h"
+#include "history/tracking_fetcher.h"
+#include "history/tracking_page.h"
+#include "history/ui/history_grid_access.h"
+#include "history/waybill_sign_off.h"
+
+#include <QtDebug>
+
+namespace parvel {
+
+namespace {
+
+const QString kSignedText = QStringLiteral("已签收");
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+} // namespace
+
+BatchTracking::BatchTracking(HistoryGridAccess& grid, const Database& main, const TrackingSettings& settings,
+                             QObject* parent)
+    : QObject(parent), m_grid(grid), m_main(main), m_settings(settings), m_fetcher(new TrackingFetcher(this))
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &BatchTracking::tick);
+    connect(m_fetcher, &TrackingFetcher::fetched, this, &BatchTracking::fetched);
+    connect(m_fetcher, &TrackingFetcher::failed, this, &BatchTracking::fail);
+}
+
+void BatchTracking::setIntervals(int requestMs, int skipMs)
+{
+    m_requestInterval = requestMs;
+    m_skipInterval = skipMs;
+}
+
+bool BatchTracking::start()
+{
+    if (!m_settings.problem().isEmpty())
+        return false;
+    m_row = 0;
+    m_running = true;
+    m_waiting = Waiting::Nothing;
+    emit progress(m_row, m_grid.rowCount());
+    m_timer.start(m_skipInterval);
+    return true;
+}
+
+void BatchTracking::stop()
+{
+    m_running = false;
+    m_waiting = Waiting::Nothing;
+    m_timer.stop();
+}
+
+void BatchTracking::tick()
+{
+    if (!m_running)
+        return;
+    emit progress(m_row, m_grid.rowCount());
+    if (m_row >= m_grid.rowCount()) {
+        stop();
+        emit finished();
+        return;
+    }
+    if (m_grid.cell(m_row, tracking_column::kSigned) == kSignedText) {
+        nextRow(m_skipInterval);
+        return;
+    }
+    const QString code = courierTrackingCode(m_grid.cell(m_row, tracking_column::kTemplate));
+    m_waiting = Waiting::Address;
+    m_fetcher->fetch(m_settings.requestUrl(code, m_grid.cell(m_row, tracking_column::kWaybillNumber)));
+}
+
+void BatchTracking::fetched(const QString& body)
+{
+    if (!m_running)
+        return;
+    if (m_waiting == Waiting::Address) {
+        const QUrl address(body.trimmed());
+        if (!isWebAddress(address)) {
+            qWarning().noquote() << "tracking: the service answered no page address";
+            fail();
+            return;
+        }
+        m_waiting = Waiting::Page;
+        emit pageOpened(address);
+        m_fetcher->fetch(address);
+        return;
+    }
+    m_waiting = Waiting::Nothing;
+    evaluate(body);
+    nextRow(m_requestInterval);
+}
+
+void BatchTracking::evaluate(const QString& html)
+{
+    const TrackingVerdict verdict = evaluateTrackingPage(html);
+    if (!verdict.delivered)
+        return;
+    const int key = m_grid.cell(m_row, tracking_column::kKey).toInt();
+    try {
+        const WaybillSignOff signOff(m_main);
+        QDateTime written = verdict.signTime;
+        if (written.isValid() ? !signOff.signAt(key, written) : !(written = signOff.signNow(key)).isValid())
+            return;
+        m_grid.setCell(m_row, tracking_column::kSignTime,
+                       written.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        m_grid.setCell(m_row, tracking_column::kSigned, kSignedText);
+    } catch (const SqlError& error) {
+        qWarning().noquote() << "tracking: waybill" << key << "not signed off:" << error.what();
+    }
+}
+
+void BatchTracking::fail()
+{
+    stop();
+    emit stalled();
+}
+
+void BatchTracking::nextRow(int delayMs)
+{
+    ++m_row;
+    m_timer.start(delayMs);
+}
+
+} // namespace parvel

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "history/tracking_settings.h"
+
+#include <QObject>
+#include <QTimer>
+
+namespace parvel {
+
+class Database;
+class HistoryGridAccess;
+class TrackingFetcher;
+
+// Walks every data row of a history grid and signs off the waybills whose tracking page reports
+// delivery. Rows already signed ("已签收" in column 5) are passed over kSkipIntervalMs apart;
+// every other row is looked up: the tracking request, then the page it names; a delivered
+// waybill is signed off with the page's time (the current time when the page gives none) and
+// the grid shows it. Consecutive requests are at least the request interval apart. A failed
+// request stops the walk (stalled()); the grid's last row ends it (finished()).
+class BatchTracking : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kRequestIntervalMs = 4000;
+    static constexpr int kSkipIntervalMs = 100;
+
+    BatchTracking(HistoryGridAccess& grid, const Database& main, const TrackingSettings& settings,
+                  QObject* parent = nullptr);
+
+    // Shorter waits for tests.
+    void setIntervals(int requestMs, int skipMs);
+    int currentRow() const { return m_row; }
+    bool isRunning() const { return m_running; }
+
+    // Starts at the first row; false (and nothing sent) when the settings are not usable.
+    bool start();
+    void stop();
+
+signals:
+    void progress(int row, int rowCount);
+    // The address of the tracking page about to be read (for a view that shows it).
+    void pageOpened(const QUrl& address);
+    void finished();
+    void stalled();
+
+private:
+    enum class Waiting { Nothing, Address, Page };
+
+    void tick();
+    void fetched(const QString& body);
+    void evaluate(const QString& html);
+    void fail();
+    void nextRow(int delayMs);
+
+    HistoryGridAccess& m_grid;
+    const Database& m_main;
+    TrackingSettings m_settings;
+    TrackingFetcher* m_fetcher = nullptr;
+    QTimer m_timer;
+    int m_requestInterval = kRequestIntervalMs;
+    int m_skipInterval = kSkipIntervalMs;
+    int m_row = 0;
+    bool m_running = false;
+    Waiting m_waiting = Waiting::Nothing;
+};
+
+// Grid columns the tracking reads and writes.
+namespace tracking_column {
+constexpr int kKey = 1;
+constexpr int kTemplate = 2;
+constexpr int kSignTime = 4;
+constexpr int kSigned = 5;
+constexpr int kWaybillNumber = 44;
+} // namespace tracking_column
+
+} // namespace parvel

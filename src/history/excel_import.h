@@ -1,0 +1,55 @@
+#pragma once
+
+#include "history/import_fields.h"
+#include "spreadsheet/spreadsheet.h"
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace parvel {
+
+class Database;
+
+// A cell the import cannot store (a 开单时间 that is no date); the message names its row.
+class ImportValueError : public std::runtime_error
+{
+public:
+    explicit ImportValueError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Turns the rows of a worksheet into saved waybills: every row below the sheet's first (the
+// header) becomes one ExpressList row, numbered on from the largest key (PaLi and FLCode, kept
+// equal as the waybill save does), with the mapped cells as text, all in one transaction with
+// the operation-log row. 报表名称, 寄件人 and 收件人 are always written (empty when unmapped).
+// Values are bound, so any text imports, quotes included.
+class ExcelImport
+{
+public:
+    using Progress = std::function<void(int done, int total)>;
+
+    ExcelImport(const Database& main, const QString& userCode) : m_main(main), m_userCode(userCode) {}
+
+    // How many waybills run() makes of these rows.
+    static int waybillCount(const SheetRows& rows) { return qMax(0, int(rows.size()) - 1); }
+    // The operation-log values of an import of this file and sheet.
+    static QStringList logValues(const QString& fileName, const QString& sheetText);
+
+    // Returns the number of waybills saved; throws SqlError or ImportValueError and then saves
+    // nothing.
+    int run(const SheetRows& rows, const ImportMapping& mapping, const QString& fileName,
+            const QString& sheetText, const Progress& progress = {}) const;
+
+private:
+    const Database& m_main;
+    QString m_userCode;
+};
+
+} // namespace parvel

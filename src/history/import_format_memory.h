@@ -1,0 +1,28 @@
+#pragma once
+
+#include "history/import_fields.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace parvel {
+
+// The column mappings the desk used, remembered per list of sheet headers in a small JSON
+// file, so a workbook with the same headers gets the same mapping next time. The newest
+// kMaxFormats lists are kept.
+class ImportFormatMemory
+{
+public:
+    static constexpr int kMaxFormats = 50;
+
+    explicit ImportFormatMemory(const QString& filePath) : m_filePath(filePath) {}
+
+    std::optional<ImportMapping> recall(const QStringList& headers) const;
+    // False when the file cannot be written.
+    bool remember(const QStringList& headers, const ImportMapping& mapping) const;
+
+private:
+    QString m_filePath;
+};
+
+} // namespace parvel

@@ -1,0 +1,44 @@
+#include "history/tracking_settings.h"
+
+#include "common/ini_file.h"
+
+namespace parvel {
+
+TrackingSettings TrackingSettings::read(const QString& connectIniPath)
+{
+    QString error;
+    const IniFile ini = IniFile::read(connectIniPath, &error);
+    const QString section = QStringLiteral("Tracking");
+    return {ini.value(section, QStringLiteral("BaseUrl")).trimmed(),
+            ini.value(section, QStringLiteral("Key")).trimmed()};
+}
+
+QString TrackingSettings::problem() const
+{
+    if (baseUrl.isEmpty())
+        return QStringLiteral("未设置快递跟踪服务地址");
+    const QUrl url(baseUrl);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QStringLiteral("快递跟踪服务地址只能是http或https地址");
+    return {};
+}
+
+QString TrackingSettings::requestText(const QString& courierCode, const QString& waybillNumber) const
+{
+    return baseUrl + QStringLiteral("applyurl?key=") + key + QStringLiteral("&com=") + courierCode +
+           QStringLiteral("&nu=") + waybillNumber + QLatin1Char(' ');
+}
+
+QUrl TrackingSettings::requestUrl(const QString& courierCode, const QString& waybillNumber) const
+{
+    return QUrl(requestText(courierCode, waybillNumber), QUrl::TolerantMode);
+}
+
+QString TrackingSettings::loggable(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+}
+
+} // namespace parvel

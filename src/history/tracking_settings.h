@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace parvel {
+
+// Where waybills are looked up: connect.ini, section [Tracking], BaseUrl (the service's base
+// address, http or https) and Key (the desk's access key). Both are empty by default; nothing
+// is built into the program. The key never goes into a log or a message.
+struct TrackingSettings
+{
+    QString baseUrl;
+    QString key;
+
+    static TrackingSettings read(const QString& connectIniPath);
+
+    // Empty when requests can be sent; otherwise the reason for the user.
+    QString problem() const;
+
+    // The request of one waybill: base address + "applyurl?key=" + key + "&com=" + courier code
+    // + "&nu=" + waybill number + " " (the text ends with one blank).
+    QString requestText(const QString& courierCode, const QString& waybillNumber) const;
+    QUrl requestUrl(const QString& courierCode, const QString& waybillNumber) const;
+    // An address as it may be logged: without its query (where the key is).
+    static QString loggable(const QUrl& url);
+};
+
+} // namespace parvel

@@ -1,0 +1,81 @@
+#include "history/ui/batch_tracking_dialog.h"
+
+#include "db/data_module.h"
+#include "history/batch_tracking.h"
+#include "history/ui/history_grid_access.h"
+#include "history/ui/tracking_panels.h"
+#include "shell/app_context.h"
+#include "shell/ui/button_panel.h"
+#include "shell/ui/hover_button.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace parvel {
+
+BatchTrackingDialog::BatchTrackingDialog(AppContext& context, HistoryGridAccess& grid,
+                                         const TrackingSettings& settings, QWidget* parent)
+    : QDialog(parent), m_walk(new BatchTracking(grid, context.data()->main(), settings, this))
+{
+    setObjectName(QStringLiteral("Fplgz"));
+    setWindowTitle(QStringLiteral("批量跟踪"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setRange(0, qMax(1, grid.rowCount()));
+    m_progress->setValue(0);
+    m_failure = networkFailurePanel(this);
+
+    auto* panel = new ButtonPanel(this);
+    HoverButton* stop = panel->addButton(QStringLiteral("TZ"), QStringLiteral("停 止(S)"));
+    HoverButton* quit = panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
+    panel->placeAtRight({stop, quit});
+    stop->setShortcut(QKeySequence(QStringLiteral("Alt+S")));
+    quit->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 12, 0, 0);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(12, 0, 12, 0);
+    body->addWidget(m_progress);
+    body->addWidget(m_failure);
+    layout->addLayout(body, 1);
+    layout->addWidget(panel);
+
+    connect(stop, &QPushButton::clicked, m_walk, &BatchTracking::stop);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_walk, &BatchTracking::progress, this, [this](int row, int rows) {
+        m_progress->setRange(0, qMax(1, rows));
+        m_progress->setValue(row);
+    });
+    connect(m_walk, &BatchTracking::finished, this, &QDialog::accept);
+    connect(m_walk, &BatchTracking::stalled, m_failure, &QWidget::show);
+    resize(420, 150);
+}
+
+void BatchTrackingDialog::run(AppContext& context, HistoryGridAccess& grid, QWidget* parent)
+{
+    const std::optional<TrackingSettings> settings = usableTrackingSettings(context);
+    if (!settings)
+        return;
+    BatchTrackingDialog dialog(context, grid, *settings, parent);
+    dialog.exec();
+}
+
+void BatchTrackingDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        m_walk->start();
+    }
+}
+
+void BatchTrackingDialog::done(int result)
+{
+    m_walk->stop();
+    QDialog::done(result);
+}
+
+} // namespace parvel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "history/tracking_settings.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+namespace parvel {
+
+class AppContext;
+class BatchTracking;
+class HistoryGridAccess;
+
+// "批量跟踪": walks every unsigned waybill of the history grid, reads its tracking page and
+// signs off the delivered ones; the progress bar follows the rows, "停止" stops the walk, and
+// the dialog closes itself after the last row.
+class BatchTrackingDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    BatchTrackingDialog(AppContext& context, HistoryGridAccess& grid, const TrackingSettings& settings,
+                        QWidget* parent = nullptr);
+
+    // Opens the dialog modally (the history window's "批量跟踪").
+    static void run(AppContext& context, HistoryGridAccess& grid, QWidget* parent);
+
+    BatchTracking* walk() const { return m_walk; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    BatchTracking* m_walk = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_failure = nullptr;
+    bool m_started = false;
+};
+
+} // namespace parvel

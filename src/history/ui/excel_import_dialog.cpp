@@ -1,0 +1,332 @@
+#include "history/ui/excel_import_dialog.h"
+
+#include "db/data_module.h"
+#include "db/sql_error.h"
+#include "history/excel_import.h"
+#include "history/import_format_memory.h"
+#include "history/import_header_guess.h"
+#include "history/ui/sheet_grid_model.h"
+#include "shell/app_context.h"
+#include "shell/layout_store.h"
+#include "shell/ui/button_panel.h"
+#include "shell/ui/dialog_inputs.h"
+#include "shell/ui/hover_button.h"
+#include "shell/ui/tip_window.h"
+#include "spreadsheet/spreadsheet_error.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace parvel {
+
+const QString ExcelImportDialog::kLayoutKey = QStringLiteral("Excel导入");
+
+namespace {
+
+constexpr int kRememberSlot = 0;
+constexpr int kBoxesPerLine = 5;
+constexpr int kSheetsOffered = 3;
+const QString kSheetMark = QStringLiteral("$");
+
+QLabel* namedLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+// The boxes in the order they are shown: 收件人 DW1..DW15, 寄件人 ZY1..ZY15, then the others.
+QList<ImportField> shownFields()
+{
+    QList<ImportField> shown;
+    for (const QString& prefix : {QStringLiteral("DW"), QStringLiteral("ZY")})
+        for (int number = 1; number <= 15; ++number)
+            for (const ImportField& field : importFields())
+                if (field.box == prefix + QString::number(number))
+                    shown << field;
+    for (const ImportField& field : importFields())
+        if (importFieldGroup(field.box).isEmpty())
+            shown << field;
+    return shown;
+}
+
+} // namespace
+
+ExcelImportDialog::ExcelImportDialog(AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("Fexcdr"));
+    setWindowTitle(QStringLiteral("Excel导入"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(namedLabel(QStringLiteral("文档路径"), this));
+    m_path = new QLineEdit(this);
+    m_path->setObjectName(QStringLiteral("Edit1"));
+    m_path->setReadOnly(true);
+    top->addWidget(m_path, 1);
+    auto* browseButton = new QPushButton(QStringLiteral("浏览文件"), this);
+    browseButton->setObjectName(QStringLiteral("LL"));
+    browseButton->setAutoDefault(false);
+    top->addWidget(browseButton);
+    top->addSpacing(12);
+    top->addWidget(namedLabel(QStringLiteral("工作表"), this));
+    m_sheets = new QComboBox(this);
+    m_sheets->setObjectName(QStringLiteral("ComboBox1"));
+    m_sheets->setMinimumWidth(140);
+    top->addWidget(m_sheets);
+    top->addSpacing(12);
+    m_remember = new QCheckBox(QStringLiteral("记忆导入格式"), this);
+    m_remember->setObjectName(QStringLiteral("CheckBox1"));
+    top->addWidget(m_remember);
+
+    m_model = new SheetGridModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("StringGrid1"));
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->horizontalHeader()->setDefaultSectionSize(110);
+    m_grid->horizontalHeader()->setMinimumSectionSize(4);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(buildMappingBoxes());
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(m_grid);
+    splitter->addWidget(scroll);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+
+    auto* status = new QHBoxLayout;
+    m_preview = new QLabel(this);
+    m_preview->setObjectName(QStringLiteral("Preview"));
+    status->addWidget(m_preview, 1);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    status->addWidget(m_progress, 1);
+
+    auto* panel = new ButtonPanel(this);
+    m_import = panel->addButton(QStringLiteral("DR"), QStringLiteral("导入(E)"));
+    m_quit = panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
+    panel->placeAtRight({m_import, m_quit});
+    m_import->setShortcut(QKeySequence(QStringLiteral("Alt+E")));
+    m_quit->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 6, 0, 0);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(6, 0, 6, 0);
+    body->addLayout(top);
+    body->addWidget(splitter, 1);
+    body->addLayout(status);
+    layout->addLayout(body, 1);
+    layout->addWidget(panel);
+
+    connect(browseButton, &QPushButton::clicked, this, &ExcelImportDialog::browse);
+    connect(m_sheets, &QComboBox::currentIndexChanged, this, &ExcelImportDialog::loadSheet);
+    connect(m_import, &QPushButton::clicked, this, &ExcelImportDialog::import);
+    connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
+
+    int width = kDesignWidth;
+    int height = kDesignHeight;
+    bool remember = true;
+    try {
+        const LayoutRow row = LayoutStore(m_context.data()->config()).read(kLayoutKey);
+        width = row.width() > 0 ? row.width() : width;
+        height = row.height() > 0 ? row.height() : height;
+        remember = row.slot(kRememberSlot).isEmpty() || row.slotBool(kRememberSlot);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "excel import: layout not read:" << e.what();
+    }
+    resize(width, height);
+    m_remember->setChecked(remember);
+    fillMappingBoxes({});
+}
+
+void ExcelImportDialog::run(AppContext& context, QWidget* parent)
+{
+    ExcelImportDialog dialog(context, parent);
+    dialog.exec();
+}
+
+QWidget* ExcelImportDialog::buildMappingBoxes()
+{
+    auto* area = new QWidget;
+    auto* column = new QVBoxLayout(area);
+    QMap<QString, QGridLayout*> groups;
+    QMap<QString, int> placed;
+    for (const ImportField& field : shownFields()) {
+        const QString group = importFieldGroup(field.box);
+        if (!groups.contains(group)) {
+            auto* box = new QGroupBox(group, area);
+            box->setObjectName(group.isEmpty()                         ? QStringLiteral("GroupBox3")
+                               : group == QStringLiteral("收件人资料") ? QStringLiteral("GroupBox1")
+                                                                       : QStringLiteral("GroupBox2"));
+            groups.insert(group, new QGridLayout(box));
+            column->addWidget(box);
+        }
+        const int index = placed[group]++;
+        auto* combo = new QComboBox(area);
+        combo->setObjectName(field.box);
+        combo->setMinimumWidth(64);
+        QGridLayout* grid = groups.value(group);
+        grid->addWidget(namedLabel(field.label, area), index / kBoxesPerLine, (index % kBoxesPerLine) * 2);
+        grid->addWidget(combo, index / kBoxesPerLine, (index % kBoxesPerLine) * 2 + 1);
+        m_boxes.insert(field.box, combo);
+        connect(combo, &QComboBox::currentIndexChanged, this, &ExcelImportDialog::updatePreview);
+    }
+    column->addStretch(1);
+    return area;
+}
+
+void ExcelImportDialog::browse()
+{
+    const QString path =
+        chooseFileToOpen(this, QStringLiteral("OpenDialog"), QStringLiteral("请选择要导入的EXCEL文件"),
+                         QStringLiteral("Microsoft Excel (*.xls *.xlsx *.csv);;所有文件(*.*)"),
+                         QCoreApplication::applicationDirPath());
+    if (!path.isEmpty())
+        openWorkbook(path);
+}
+
+bool ExcelImportDialog::openWorkbook(const QString& path)
+{
+    std::unique_ptr<Spreadsheet> book;
+    try {
+        book = Spreadsheet::open(path);
+    } catch (const SpreadsheetError& error) {
+        showTip(TipKind::Asterisk, error.message());
+        return false;
+    }
+    m_book = std::move(book);
+    m_path->setText(path);
+    const QSignalBlocker blocker(m_sheets);
+    m_sheets->clear();
+    for (const QString& name : m_book->sheetNames().mid(0, kSheetsOffered))
+        m_sheets->addItem(name + kSheetMark);
+    m_sheets->setCurrentIndex(m_sheets->count() > 0 ? 0 : -1);
+    loadSheet();
+    return true;
+}
+
+void ExcelImportDialog::loadSheet()
+{
+    SheetRows rows;
+    if (m_book && m_sheets->currentIndex() >= 0) {
+        try {
+            rows = m_book->readSheet(m_sheets->currentIndex());
+        } catch (const SpreadsheetError& error) {
+            showTip(TipKind::Asterisk, error.message());
+        }
+    }
+    m_model->setRows(std::move(rows));
+    m_grid->setColumnWidth(0, 10);
+    const QStringList headers = m_model->headers();
+    std::optional<ImportMapping> chosen;
+    if (m_remember->isChecked() && !headers.isEmpty())
+        chosen = ImportFormatMemory(formatFile()).recall(headers);
+    fillMappingBoxes(chosen.value_or(guessImportMapping(headers)));
+}
+
+void ExcelImportDialog::fillMappingBoxes(const ImportMapping& chosen)
+{
+    QStringList entries{QString()};
+    for (int n = 1; n <= m_model->sheetColumnCount(); ++n)
+        entries << QStringLiteral("A%1").arg(n);
+    for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it) {
+        const QSignalBlocker blocker(it.value());
+        it.value()->clear();
+        it.value()->addItems(entries);
+        const int column = chosen.value(it.key());
+        it.value()->setCurrentIndex(column > 0 && column < entries.size() ? column : 0);
+    }
+    updatePreview();
+}
+
+ImportMapping ExcelImportDialog::mapping() const
+{
+    ImportMapping chosen;
+    for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it)
+        if (it.value()->currentIndex() > 0)
+            chosen.insert(it.key(), it.value()->currentIndex());
+    return chosen;
+}
+
+void ExcelImportDialog::updatePreview()
+{
+    const int waybills = ExcelImport::waybillCount(m_model->rows());
+    const int fields = int(mapping().size());
+    m_preview->setText(QStringLiteral("将导入%1条快递单，已选择%2个栏目").arg(waybills).arg(fields));
+}
+
+void ExcelImportDialog::import()
+{
+    if (!showTip(TipKind::Question, QStringLiteral("您确认要导入Excel到快递单记录吗?")))
+        return;
+    const ImportMapping chosen = mapping();
+    const SheetRows& rows = m_model->rows();
+    m_progress->setRange(0, qMax(1, ExcelImport::waybillCount(rows)));
+    m_progress->setValue(0);
+    QString failure;
+    try {
+        ExcelImport(m_context.data()->main(), m_context.currentUserCode())
+            .run(rows, chosen, QFileInfo(m_path->text()).fileName(), m_sheets->currentText(),
+                 [this](int done, int) { m_progress->setValue(done); });
+    } catch (const ImportValueError& error) {
+        failure = QStringLiteral("Excel导入不成功：") + error.message();
+    } catch (const SqlError& error) {
+        qWarning().noquote() << "excel import:" << error.what();
+        failure = QStringLiteral("Excel导入不成功");
+    }
+    if (failure.isEmpty()) {
+        if (m_remember->isChecked() && !rows.isEmpty() &&
+            !ImportFormatMemory(formatFile()).remember(m_model->headers(), chosen))
+            qWarning().noquote() << "excel import: mapping not remembered in" << formatFile();
+        showTip(TipKind::Asterisk, QStringLiteral("Excel导入成功"));
+        accept();
+    } else {
+        showTip(TipKind::Asterisk, failure);
+        reject();
+    }
+}
+
+QString ExcelImportDialog::formatFile() const
+{
+    return m_context.home().filePath(QStringLiteral("data/excel_import_formats.json"));
+}
+
+void ExcelImportDialog::done(int result)
+{
+    try {
+        const LayoutStore store(m_context.data()->config());
+        LayoutRow row = store.read(kLayoutKey);
+        row.setSize(width(), height());
+        row.setSlotBool(kRememberSlot, m_remember->isChecked());
+        store.write(row);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "excel import: layout not stored:" << e.what();
+    }
+    QDialog::done(result);
+}
+
+} // namespace parvel

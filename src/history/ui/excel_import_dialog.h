@@ -1,0 +1,71 @@
+#pragma once
+
+#include "history/import_fields.h"
+#include "spreadsheet/spreadsheet.h"
+
+#include <QDialog>
+#include <QMap>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTableView;
+
+namespace parvel {
+
+class AppContext;
+class HoverButton;
+class SheetGridModel;
+
+// "Excel导入": the user picks a workbook (.xls, .xlsx or .csv) and one of its first three
+// worksheets, sees the sheet in a grid, chooses for each waybill field the sheet column that
+// feeds it, and imports every data row as a saved waybill in one transaction.
+class ExcelImportDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDesignWidth = 900;
+    static constexpr int kDesignHeight = 640;
+    static const QString kLayoutKey;
+
+    ExcelImportDialog(AppContext& context, QWidget* parent = nullptr);
+
+    // Opens the dialog modally (the history window's "导入").
+    static void run(AppContext& context, QWidget* parent);
+
+    // What "浏览文件" does after the file chooser: opens the workbook and shows its first sheet.
+    // False (with the reader's message shown) when the file cannot be read.
+    bool openWorkbook(const QString& path);
+    ImportMapping mapping() const;
+
+protected:
+    void done(int result) override;
+
+private:
+    QWidget* buildMappingBoxes();
+    void browse();
+    void loadSheet();
+    void fillMappingBoxes(const ImportMapping& chosen);
+    void updatePreview();
+    void import();
+    QString formatFile() const;
+
+    AppContext& m_context;
+    QLineEdit* m_path = nullptr;
+    QComboBox* m_sheets = nullptr;
+    QCheckBox* m_remember = nullptr;
+    QTableView* m_grid = nullptr;
+    SheetGridModel* m_model = nullptr;
+    QLabel* m_preview = nullptr;
+    QProgressBar* m_progress = nullptr;
+    HoverButton* m_import = nullptr;
+    HoverButton* m_quit = nullptr;
+    QMap<QString, QComboBox*> m_boxes;
+    std::unique_ptr<Spreadsheet> m_book;
+};
+
+} // namespace parvel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "spreadsheet/spreadsheet.h"
+
+#include <QAbstractTableModel>
+
+namespace parvel {
+
+// A worksheet shown in the import grid: the sheet's first row is the header ("A" + n + "·" +
+// its text for sheet column n), the rows below are the data, and grid column 0 is an empty
+// narrow column so that sheet column n is grid column n. Cells are read from the rows only
+// when the view asks for them.
+class SheetGridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit SheetGridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    void setRows(SheetRows rows);
+    const SheetRows& rows() const { return m_rows; }
+    // The sheet's first row, as wide as the widest row.
+    QStringList headers() const;
+    int sheetColumnCount() const { return m_sheetColumns; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    SheetRows m_rows;
+    int m_sheetColumns = 0;
+};
+
+} // namespace parvel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace parvel::cell_text {
+
+// A number as Excel's General format shows it: up to 15 significant digits, whole numbers
+// without a decimal point or exponent (13800138000, never 1.38E+10).
+QString number(double value);
+// A whole number padded with zeros to `digits` places (a "00000" format shows 123 as 00123).
+QString zeroPadded(double value, int digits);
+// An Excel date serial (days since 1899-12-30, or since 1904-01-01 in a 1904 workbook) as
+// "yyyy-MM-dd", with " hh:mm:ss" when `withTime`; `timeOnly` gives "hh:mm:ss".
+QString dateSerial(double serial, bool date1904, bool withTime, bool timeOnly);
+
+} // namespace parvel::cell_text

@@ -1,0 +1,207 @@
+#include "../admin/admin_fixture.h"
+#include "engine_rows.h"
+#include "history/ui/batch_tracking_dialog.h"
+#include "history/ui/tracking_dialog.h"
+#include "modal_driver.h"
+#include "tracking_fakes.h"
+
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+
+using namespace parvel;
+using namespace parvel::test;
+
+namespace {
+
+const QString kKey = QStringLiteral("0123456789abcdef");
+
+// A page with the frame the dialog hides and the paging function the service's pages have.
+const QString kDeliveredPage = QStringLiteral(
+    "<html><head><title>SF1</title><script>function fenye(n){document.title='第'+n+'页';}</script></head>"
+    "<body><div id=\"iframe880117_0\">广告</div><p>快件已签收</p>"
+    "<span class=\"fontorange\">2026-03-04 17:05:09</span></body></html>");
+
+template <typename T> T* child(QWidget* window, const QString& name)
+{
+    T* found = window->findChild<T*>(name);
+    if (!found)
+        qWarning("no %s", qPrintable(name));
+    return found;
+}
+
+QString evaluate(QWebEngineView* view, const QString& script)
+{
+    QString result = QStringLiteral("<none>");
+    view->page()->runJavaScript(script, [&](const QVariant& value) { result = value.toString(); });
+    QDeadlineTimer deadline(10000);
+    while (result == QStringLiteral("<none>") && !deadline.hasExpired())
+        QTest::qWait(20);
+    return result;
+}
+
+} // namespace
+
+class TestTrackingDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { addEngineRows(); }
+    void init();
+    void cleanup();
+
+    void singleShowsThePageAndSignsOff();
+    void singleShowsTheNetworkFailure();
+    void noAddressSendsNothing();
+    void batchSignsOffAndCloses();
+    void batchStallsAndStops();
+
+private:
+    const Database& main() { return m_context->data()->main(); }
+    bool isSigned(int key)
+    {
+        return main().scalar("SELECT Sign FROM ExpressList WHERE PaLi=?", {key}).toBool();
+    }
+
+    std::unique_ptr<AdminHome> m_home;
+    std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<TrackingServer> m_server;
+};
+
+void TestTrackingDialogs::init()
+{
+    QFETCH_GLOBAL(int, engine);
+    m_home = std::make_unique<AdminHome>(Engine(engine));
+    m_context = m_home->context();
+    for (int key = 1; key <= 3; ++key)
+        main().exec("INSERT INTO ExpressList(FLCode,PaLi,Sign) VALUES(?,?,?)", {key, key, false});
+    m_server = std::make_unique<TrackingServer>();
+    m_server->setPage("SF1", kDeliveredPage);
+    m_server->setPage("SF2", "<html><body>运输中</body></html>");
+}
+
+void TestTrackingDialogs::cleanup()
+{
+    m_server.reset();
+    m_context.reset();
+    m_home.reset();
+}
+
+void TestTrackingDialogs::singleShowsThePageAndSignsOff()
+{
+    FakeGrid grid;
+    grid.addRow(1, "顺丰速运", "SF0", true);
+    grid.addRow(2, "顺丰速运201312", "SF1");
+    grid.setCurrentRow(1);
+    TrackingDialog dialog(*m_context, grid, {m_server->base(), kKey});
+    dialog.setStartDelay(0);
+    dialog.show();
+    QCOMPARE(dialog.objectName(), QStringLiteral("Fkdgz"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("快递跟踪"));
+    QCOMPARE(child<QPushButton>(&dialog, "UP")->text(), QStringLiteral("上一页"));
+    QCOMPARE(child<QPushButton>(&dialog, "DOWN")->text(), QStringLiteral("下一页"));
+    QCOMPARE(child<QPushButton>(&dialog, "QS")->text(), QStringLiteral("确认签收"));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.browser()->title(), QStringLiteral("SF1"), 15000);
+    QCOMPARE(m_server->targets().value(0),
+             QStringLiteral("/svc/applyurl?key=0123456789abcdef&com=shunfengen&nu=SF1%20"));
+    QVERIFY(!child<QLabel>(&dialog, "Panel1")->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        evaluate(dialog.browser(), "getComputedStyle(document.getElementById('iframe880117_0')).display"),
+        QStringLiteral("none"), 10000);
+
+    QTest::mouseClick(child<QPushButton>(&dialog, "DOWN"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.browser()->title(), QStringLiteral("第2页"), 10000);
+    QTest::mouseClick(child<QPushButton>(&dialog, "UP"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.browser()->title(), QStringLiteral("第1页"), 10000);
+
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-5);
+    QTest::mouseClick(child<QPushButton>(&dialog, "QS"), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(isSigned(2));
+    QVERIFY(!isSigned(1));
+    QCOMPARE(grid.cell(1, tracking_column::kSigned), QStringLiteral("已签收"));
+    const QDateTime shown =
+        QDateTime::fromString(grid.cell(1, tracking_column::kSignTime), "yyyy-MM-dd hh:mm:ss");
+    QVERIFY(shown >= before && shown <= QDateTime::currentDateTime().addSecs(5));
+}
+
+void TestTrackingDialogs::singleShowsTheNetworkFailure()
+{
+    FakeGrid grid;
+    grid.addRow(1, "EMS国内", "down");
+    TrackingDialog dialog(*m_context, grid, {m_server->base(), kKey});
+    dialog.setStartDelay(0);
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(&dialog, "Panel1")->isVisible(), 10000);
+    QCOMPARE(child<QLabel>(&dialog, "Panel1")->text(), QStringLiteral("网络连接失败，请检查网络连接"));
+    QVERIFY(!isSigned(1));
+}
+
+void TestTrackingDialogs::noAddressSendsNothing()
+{
+    FakeGrid grid;
+    grid.addRow(1, "EMS国内", "SF1");
+    ModalDriver driver;
+    driver.confirmTip().confirmTip();
+    TrackingDialog::run(*m_context, grid, nullptr);
+    BatchTrackingDialog::run(*m_context, grid, nullptr);
+    QVERIFY(driver.allAnswered());
+    QCOMPARE(driver.tipTexts(), (QStringList{"未设置快递跟踪服务地址", "未设置快递跟踪服务地址"}));
+    QCOMPARE(driver.windows().size(), 2);
+    QVERIFY(m_server->targets().isEmpty());
+}
+
+void TestTrackingDialogs::batchSignsOffAndCloses()
+{
+    FakeGrid grid;
+    grid.addRow(1, "顺丰速运", "SF1");
+    grid.addRow(2, "顺丰速运", "SF0", true);
+    grid.addRow(3, "顺丰速运", "SF2");
+    BatchTrackingDialog dialog(*m_context, grid, {m_server->base(), kKey});
+    dialog.walk()->setIntervals(5, 1);
+    QCOMPARE(dialog.objectName(), QStringLiteral("Fplgz"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("批量跟踪"));
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 15000);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(child<QProgressBar>(&dialog, "ProgressBar1")->value(), 3);
+    QVERIFY(isSigned(1));
+    QVERIFY(!isSigned(3));
+    QCOMPARE(grid.cell(0, tracking_column::kSignTime), QStringLiteral("2026-03-04 17:05:09"));
+    QCOMPARE(m_server->targets().size(), 4);
+}
+
+void TestTrackingDialogs::batchStallsAndStops()
+{
+    FakeGrid grid;
+    grid.addRow(1, "顺丰速运", "SF2");
+    grid.addRow(2, "顺丰速运", "down");
+    grid.addRow(3, "顺丰速运", "SF1");
+    BatchTrackingDialog dialog(*m_context, grid, {m_server->base(), kKey});
+    dialog.walk()->setIntervals(5, 1);
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(&dialog, "Panel1")->isVisible(), 10000);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.walk()->isRunning());
+    QCOMPARE(dialog.walk()->currentRow(), 1);
+    QVERIFY(!isSigned(3));
+
+    // "停止" on a running walk: nothing more is asked.
+    BatchTrackingDialog second(*m_context, grid, {m_server->base(), kKey});
+    second.walk()->setIntervals(60000, 1);
+    second.show();
+    const int asked = int(m_server->targets().size());
+    QTRY_COMPARE_WITH_TIMEOUT(second.walk()->currentRow(), 1, 10000);
+    QTest::mouseClick(child<QPushButton>(&second, "TZ"), Qt::LeftButton);
+    QVERIFY(!second.walk()->isRunning());
+    QVERIFY(second.isVisible());
+    QCOMPARE(m_server->targets().size(), asked + 2);
+}
+
+QTEST_MAIN(TestTrackingDialogs)
+#include "tst_tracking_dialogs.moc"
