@@ -1,6 +1,6 @@
-#include "administrator_context.h"
 #include "db/data_module.h"
 #include "db/database.h"
+#include "frame_test.h"
 #include "grid_cells.h"
 #include "history/history_columns.h"
 #include "history/ui/history_list_model.h"
@@ -35,7 +35,7 @@
 using namespace parvel;
 using namespace parvel::test;
 
-class TestHistoryWindow : public QObject
+class TestHistoryWindow : public FrameTest
 {
     Q_OBJECT
 
@@ -62,34 +62,20 @@ private:
     HistoryWindow* openWindow();
     QTableView* grid() const { return m_window->grid(); }
     QToolButton* tool(const char* name) const { return m_window->findChild<QToolButton*>(name); }
-    const Database& main() const { return m_context->data()->main(); }
     int waybillCount() const { return main().scalar("SELECT COUNT(*) FROM ExpressList").toInt(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<MainWindow> m_frame;
     HistoryWindow* m_window = nullptr;
 };
 
 void TestHistoryWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    const AppHome home(m_dir->filePath("home"));
-    home.ensureFolders();
-    m_context = administratorContext(home);
-    QVERIFY(m_context);
-    m_frame = std::make_unique<MainWindow>(*m_context);
-    wireHistoryWindows(*m_frame, *m_context);
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    QVERIFY(startFrame(&wireHistoryWindows));
 }
 
 void TestHistoryWindow::cleanup()
 {
     m_window = nullptr;
-    m_frame.reset();
-    m_context.reset();
-    m_dir.reset();
+    stopFrame();
 }
 
 HistoryWindow* TestHistoryWindow::openWindow()

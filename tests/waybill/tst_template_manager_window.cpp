@@ -1,10 +1,10 @@
-#include "administrator_context.h"
 #include "common/app_home.h"
 #include "common/connect_ini.h"
 #include "db/configuration_store.h"
 #include "db/data_module.h"
 #include "db/database.h"
 #include "db/sql_values.h"
+#include "frame_test.h"
 #include "grid_cells.h"
 #include "modal_driver.h"
 #include "shell/app_context.h"
@@ -52,7 +52,7 @@ template <typename T> T* child(QWidget* window, const QString& name)
 
 } // namespace
 
-class TestTemplateManagerWindow : public QObject
+class TestTemplateManagerWindow : public FrameTest
 {
     Q_OBJECT
 
@@ -80,36 +80,22 @@ private slots:
 private:
     TemplateManagerWindow* openWindow();
     QTableView* grid() const;
-    const Database& main() const { return m_context->data()->main(); }
     int templateCount() const { return main().scalar("SELECT COUNT(*) FROM ReportExp").toInt(); }
     int rowOf(const QString& name) const;
     QString writePicture(const QString& fileName, const QColor& colour);
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<MainWindow> m_frame;
     TemplateManagerWindow* m_window = nullptr;
 };
 
 void TestTemplateManagerWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    const AppHome home(m_dir->filePath("home"));
-    home.ensureFolders();
-    m_context = administratorContext(home);
-    QVERIFY(m_context);
-    m_frame = std::make_unique<MainWindow>(*m_context);
-    wireTemplateWindows(*m_frame, *m_context);
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    QVERIFY(startFrame(&wireTemplateWindows));
 }
 
 void TestTemplateManagerWindow::cleanup()
 {
     m_window = nullptr;
-    m_frame.reset();
-    m_context.reset();
-    m_dir.reset();
+    stopFrame();
 }
 
 TemplateManagerWindow* TestTemplateManagerWindow::openWindow()

@@ -1,10 +1,10 @@
 #include "../addressbook/address_book_fixture.h"
 #include "addressbook/district_store.h"
-#include "administrator_context.h"
 #include "common/amount_in_capitals.h"
 #include "common/app_home.h"
 #include "db/data_module.h"
 #include "db/database.h"
+#include "frame_test.h"
 #include "grid_cells.h"
 #include "modal_driver.h"
 #include "shell/app_context.h"
@@ -83,7 +83,7 @@ QStringList sixteen(const QString& prefix)
 
 } // namespace
 
-class TestWaybillEntryWindow : public QObject
+class TestWaybillEntryWindow : public FrameTest
 {
     Q_OBJECT
 
@@ -135,32 +135,16 @@ private:
         return child<QToolButton>(window, QStringLiteral("SpeedButton%1").arg(n));
     }
     void addContacts();
-    const Database& main() const { return m_context->data()->main(); }
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<AppContext> m_context;
-    std::unique_ptr<MainWindow> m_frame;
 };
 
 void TestWaybillEntryWindow::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    const AppHome home(m_dir->filePath("home"));
-    home.ensureFolders();
-    m_context = administratorContext(home);
-    QVERIFY(m_context);
-    m_frame = std::make_unique<MainWindow>(*m_context);
-    wireTemplateWindows(*m_frame, *m_context);
-    m_frame->resize(1200, 800);
-    m_frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    QVERIFY(startFrame(&wireTemplateWindows, QSize(1200, 800)));
 }
 
 void TestWaybillEntryWindow::cleanup()
 {
-    m_frame.reset();
-    m_context.reset();
-    m_dir.reset();
+    stopFrame();
 }
 
 WaybillEntryWindow* TestWaybillEntryWindow::openWindow(WaybillEntryWindow::Mode mode)
