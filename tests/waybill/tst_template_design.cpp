@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(parvel::ItemFormat)
+
 using namespace parvel;
 using namespace parvel::test;
 
@@ -53,6 +55,9 @@ private slots:
     void formatReadsBack_data();
     void formatReadsBack();
     void badTabOrderKeepsTheTag();
+    void changedControlsCarryToOtherBoxes_data();
+    void changedControlsCarryToOtherBoxes();
+    void fontChooserListsTheTemplatesFontsFirst();
     void saveWritesEveryCatalogueItemTheIconsAndTheLog_data() { addEngineRows(); }
     void saveWritesEveryCatalogueItemTheIconsAndTheLog();
     void removedItemIsStoredNotShown_data() { addEngineRows(); }
@@ -174,6 +179,75 @@ void TestTemplateDesign::badTabOrderKeepsTheTag()
     const DesignItem written = ItemFormatRules::write(box, format);
     QCOMPARE(ItemFormatRules::tag(written), 110007);
     QCOMPARE(written.align, ReportElement::Align::Right);
+}
+
+void TestTemplateDesign::changedControlsCarryToOtherBoxes_data()
+{
+    QTest::addColumn<ItemFormat>("after");
+    QTest::addColumn<ItemFormat>("expected");
+    // The entry's box reads: plain, left, printed, shrink on, tab 3. The other box: bold, right,
+    // not printed, shrink off, tab 9.
+    ItemFormat other;
+    other.bold = true;
+    other.alignLeft = false;
+    other.alignRight = true;
+    other.printed = false;
+    other.shrinkToFit = false;
+    other.tabOrder = "9";
+    ItemFormat before;
+    before.tabOrder = "3";
+
+    ItemFormat after = before;
+    after.underline = true;
+    ItemFormat expected = other;
+    expected.underline = true;
+    QTest::newRow("underline on") << after << expected;
+
+    after = before;
+    after.alignLeft = false;
+    after.alignCenter = true;
+    expected = other;
+    expected.alignRight = false;
+    expected.alignCenter = true;
+    QTest::newRow("centre") << after << expected;
+
+    after = before;
+    after.shrinkToFit = false;
+    after.italic = true;
+    expected = other;
+    expected.italic = true;
+    QTest::newRow("italic on, shrink off") << after << expected;
+
+    after = before;
+    after.tabOrder = "12";
+    QTest::newRow("tab order stays") << after << other;
+}
+
+void TestTemplateDesign::changedControlsCarryToOtherBoxes()
+{
+    QFETCH(ItemFormat, after);
+    QFETCH(ItemFormat, expected);
+    ItemFormat before;
+    before.tabOrder = "3";
+    ItemFormat other;
+    other.bold = true;
+    other.alignLeft = false;
+    other.alignRight = true;
+    other.printed = false;
+    other.shrinkToFit = false;
+    other.tabOrder = "9";
+    QCOMPARE(ItemFormatRules::carried(before, after, other), expected);
+}
+
+void TestTemplateDesign::fontChooserListsTheTemplatesFontsFirst()
+{
+    const QStringList byUse =
+        DesignerRules::fontsByUse({"黑体", "楷体", "", "楷体", "Arial", "黑体", "楷体"});
+    QCOMPARE(byUse, (QStringList{"楷体", "黑体", "Arial"}));
+    QCOMPARE(DesignerRules::fontChoices(byUse, {"Arial", "DejaVu Sans", "楷体"}),
+             (QStringList{"楷体", "黑体", "Arial", "宋体", "DejaVu Sans"}));
+    QCOMPARE(DesignerRules::fontChoices({}, {"DejaVu Sans", "宋体"}),
+             (QStringList{"宋体", "黑体", "DejaVu Sans"}));
 }
 
 void TestTemplateDesign::saveWritesEveryCatalogueItemTheIconsAndTheLog()

@@ -22,16 +22,6 @@ constexpr int kRow1 = 4;
 constexpr int kRow2 = 34;
 constexpr int kRowHeight = 26;
 
-// The font names forms are designed with come first, then the system's fonts.
-QStringList fontChoices()
-{
-    QStringList families{QStringLiteral("宋体"), QStringLiteral("黑体")};
-    for (const QString& family : QFontDatabase::families())
-        if (!families.contains(family))
-            families << family;
-    return families;
-}
-
 // Edit1..Edit5 take digits, Backspace and Enter; keys that type nothing (arrows, Home) pass.
 bool isNumberBoxKey(const QKeyEvent* key)
 {
@@ -62,7 +52,7 @@ DesignerTopBar::DesignerTopBar(QWidget* parent) : QFrame(parent)
     m_family->setObjectName(QStringLiteral("C2"));
     m_family->setEditable(true);
     m_family->setInsertPolicy(QComboBox::NoInsert);
-    m_family->addItems(fontChoices());
+    m_family->addItems(DesignerRules::fontChoices({}, QFontDatabase::families()));
     m_family->setGeometry(246, kRow1, 150, kRowHeight);
     label(QStringLiteral("大小"), {402, kRow1, 30, kRowHeight});
     m_size = new QComboBox(this);
@@ -233,6 +223,16 @@ void DesignerTopBar::showGeometry(const QRect& box)
     edit(2)->setText(QString::number(box.top()));
     edit(3)->setText(QString::number(box.width()));
     edit(4)->setText(QString::number(box.height()));
+}
+
+void DesignerTopBar::setRecentFonts(const QStringList& fonts)
+{
+    const QSignalBlocker block(m_family);
+    const QString shown = m_family->currentText();
+    m_family->clear();
+    m_family->addItems(DesignerRules::fontChoices(fonts, QFontDatabase::families()));
+    m_family->setCurrentIndex(m_family->findText(shown));
+    m_family->setEditText(shown);
 }
 
 QString DesignerTopBar::familyText() const

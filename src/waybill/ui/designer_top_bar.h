@@ -35,6 +35,8 @@ public:
     ItemFormat format() const;
     // Edit1..Edit4: left, top, width, height.
     void showGeometry(const QRect& box);
+    // C2 lists these fonts first, then the usual ones and the system's.
+    void setRecentFonts(const QStringList& fonts);
     QString familyText() const;
     QString sizeText() const;
     // Edit1..Edit5 by number.

@@ -97,6 +97,7 @@ TemplateDesignerWindow::TemplateDesignerWindow(AppContext& context, const QStrin
     connect(undo, &QUndoStack::canRedoChanged, m_bar->redoButton(), &QToolButton::setEnabled);
     onShortcut(this, QKeySequence(QStringLiteral("Ctrl+Z")), [undo] { undo->undo(); });
     onShortcut(this, QKeySequence(QStringLiteral("Ctrl+Y")), [undo] { undo->redo(); });
+    onShortcut(this, QKeySequence(QStringLiteral("Shift+Down")), &TemplateDesignerWindow::growSelectedEntry);
 
     connect(m_bar, &DesignerTopBar::familyChosen, this, &TemplateDesignerWindow::chooseFamily);
     connect(m_bar, &DesignerTopBar::sizeChosen, this, &TemplateDesignerWindow::chooseSize);
@@ -140,6 +141,17 @@ void TemplateDesignerWindow::loadDesign()
     m_canvas->setBackground(m_image);
     m_document.reset(items);
     buildList();
+    QStringList boxFonts;
+    for (const DesignItem& item : std::as_const(items))
+        if (item.visible && !TemplateDesign::isIcon(item))
+            boxFonts << item.font.family;
+    m_recentFonts = DesignerRules::fontsByUse(boxFonts);
+    showRecentFonts();
+}
+
+void TemplateDesignerWindow::showRecentFonts()
+{
+    m_bar->setRecentFonts(m_recentFonts);
 }
 
 void TemplateDesignerWindow::buildList()
@@ -308,23 +320,42 @@ void TemplateDesignerWindow::itemsChanged(const QStringList& names)
     showCurrent();
 }
 
-void TemplateDesignerWindow::changeSelectedBox(const QString& description,
-                                               const std::function<void(DesignItem&)>& edit)
+QStringList TemplateDesignerWindow::formatTargets() const
 {
-    const DesignItem* box = selectedBox();
-    if (!box)
-        return;
-    DesignItem changed = *box;
-    edit(changed);
-    m_document.change(description, {changed});
+    const DesignItem* entryBox = selectedBox();
+    if (!entryBox)
+        return {};
+    const QStringList selection = m_canvas->selection();
+    if (!selection.contains(entryBox->name))
+        return {entryBox->name};
+    QStringList names;
+    for (const QString& name : selection)
+        if (const DesignItem* box = m_document.item(name); box && !TemplateDesign::isIcon(*box))
+            names << name;
+    return names;
+}
+
+void TemplateDesignerWindow::changeFormatTargets(const QString& description,
+                                                 const std::function<void(DesignItem&)>& edit)
+{
+    QList<DesignItem> changed;
+    for (const QString& name : formatTargets()) {
+        changed << *m_document.item(name);
+        edit(changed.last());
+    }
+    if (!changed.isEmpty())
+        m_document.change(description, changed);
 }
 
 void TemplateDesignerWindow::chooseFamily()
 {
     const QString family = m_bar->familyText();
-    if (family.isEmpty())
+    if (family.isEmpty() || formatTargets().isEmpty())
         return;
-    changeSelectedBox(QStringLiteral("字体"), [&family](DesignItem& box) { box.font.family = family; });
+    changeFormatTargets(QStringLiteral("字体"), [&family](DesignItem& box) { box.font.family = family; });
+    m_recentFonts.removeAll(family);
+    m_recentFonts.prepend(family);
+    showRecentFonts();
 }
 
 void TemplateDesignerWindow::chooseSize()
@@ -332,14 +363,34 @@ void TemplateDesignerWindow::chooseSize()
     const std::optional<int> size = DesignerRules::fontSize(m_bar->sizeText());
     if (!size)
         return;
-    changeSelectedBox(QStringLiteral("大小"), [&size](DesignItem& box) { box.font.pointSize = *size; });
+    changeFormatTargets(QStringLiteral("大小"), [&size](DesignItem& box) { box.font.pointSize = *size; });
 }
 
 void TemplateDesignerWindow::writeItemFormat()
 {
-    const ItemFormat format = m_bar->format();
-    changeSelectedBox(QStringLiteral("格式"),
-                      [&format](DesignItem& box) { box = ItemFormatRules::write(box, format); });
+    const DesignItem* entryBox = selectedBox();
+    if (!entryBox)
+        return;
+    // The other selected boxes take only the controls the user changed, never the tab order.
+    const QString entryName = entryBox->name;
+    const ItemFormat before = ItemFormatRules::read(*entryBox);
+    const ItemFormat after = m_bar->format();
+    changeFormatTargets(QStringLiteral("格式"), [&](DesignItem& box) {
+        const ItemFormat format = box.name == entryName
+                                      ? after
+                                      : ItemFormatRules::carried(before, after, ItemFormatRules::read(box));
+        box = ItemFormatRules::write(box, format);
+    });
+}
+
+void TemplateDesignerWindow::growSelectedEntry()
+{
+    // Shift+Down first gives the selected entry's box the focus, then makes it 1 pixel higher.
+    const DesignItem* entryBox = selectedBox();
+    if (entryBox && entryBox->visible && m_canvas->currentItem() != entryBox->name)
+        m_canvas->select(entryBox->name);
+    if (!m_canvas->selection().isEmpty())
+        m_canvas->resizeSelection(0, 1);
 }
 
 void TemplateDesignerWindow::spin(int number, int step)
