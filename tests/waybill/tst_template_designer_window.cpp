@@ -11,6 +11,7 @@
 #include "report/ui/report_preview_window.h"
 #include "shell/layout_store.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/screen_scale.h"
 #include "waybill/calibration_page.h"
 #include "waybill/demo_template.h"
 #include "waybill/item_format.h"
@@ -76,6 +77,7 @@ private slots:
     void closingWithoutChangesAsksNothing();
     void failingSaveKeepsTheChanges();
     void splitterStaysInItsBounds();
+    void layoutMarginKeepsRoomBelowAndRight();
     void testPrintShowsTheCalibrationPage();
 
 private:
@@ -613,6 +615,19 @@ void TestTemplateDesignerWindow::splitterStaysInItsBounds()
     m_window->setSplitterLeft(250);
     QCOMPARE(splitter->x(), 250);
     QCOMPARE(list()->height(), splitter->height());
+}
+
+void TestTemplateDesignerWindow::layoutMarginKeepsRoomBelowAndRight()
+{
+    auto* page = child<QWidget>(m_window.get(), "M_Panel");
+    const int plainRoom = m_window->width() - page->geometry().right() - 1;
+    QCOMPARE(m_window->height() - list()->geometry().bottom() - 1, plainRoom);
+    m_context->configuration().setLayoutMargin(70); // 20 more than the neutral 50
+    m_window->resize(m_window->width() - 10, m_window->height() - 10);
+    const int room = scaleToScreen(22);
+    QVERIFY(room > plainRoom);
+    QCOMPARE(m_window->width() - page->geometry().right() - 1, room);
+    QCOMPARE(m_window->height() - list()->geometry().bottom() - 1, room);
 }
 
 void TestTemplateDesignerWindow::testPrintShowsTheCalibrationPage()

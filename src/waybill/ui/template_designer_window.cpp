@@ -8,6 +8,7 @@
 #include "report/ui/report_preview_window.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
+#include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
 #include "waybill/calibration_page.h"
@@ -221,13 +222,16 @@ void TemplateDesignerWindow::resizeEvent(QResizeEvent* event)
 void TemplateDesignerWindow::placeControls()
 {
     m_bar->setGeometry(0, 0, width(), DesignerTopBar::kHeight);
+    // The user's layout margin widens or narrows the room kept below and right of the panels.
+    const int margin =
+        qMax(0, scaleToScreen(layoutMarginAdjust(m_context.configuration().layoutMargin()) + 2));
     const int top = DesignerTopBar::kHeight + 2;
-    const int listHeight = qMax(20, height() - top - 2);
+    const int listHeight = qMax(20, height() - top - margin);
     const int listWidth = m_splitterLeft - kListLeft + 1;
     m_list->setGeometry(kListLeft, top, listWidth, listHeight);
     m_splitter->setGeometry(m_splitterLeft, top - 1, kSplitterWidth, listHeight);
     const int pageLeft = kListLeft + listWidth + kGap;
-    m_pagePanel->setGeometry(pageLeft, top - 1, qMax(20, width() - pageLeft - 2), listHeight);
+    m_pagePanel->setGeometry(pageLeft, top - 1, qMax(20, width() - pageLeft - margin), listHeight);
 }
 
 bool TemplateDesignerWindow::eventFilter(QObject* watched, QEvent* event)
