@@ -72,6 +72,7 @@ private slots:
     void shiftDownFocusesTheSelectedEntrysBoxFirst();
     void formatChangesApplyToEverySelectedBoxInOneStep();
     void fontChooserListsTheTemplatesFontsFirst();
+    void passingThroughTheChoosersChangesNoBox();
     void closingWithChangesAsks_data();
     void closingWithChangesAsks();
     void closingWithoutChangesAsksNothing();
@@ -518,6 +519,31 @@ void TestTemplateDesignerWindow::fontChooserListsTheTemplatesFontsFirst()
     QCOMPARE(fonts->itemText(0), chosen);
     QCOMPARE(fonts->currentText(), chosen);
     QCOMPARE(fonts->findText(chosen), 0); // listed once
+}
+
+void TestTemplateDesignerWindow::passingThroughTheChoosersChangesNoBox()
+{
+    const QString a = shownItem(0);
+    const QString b = shownItem(2);
+    auto* fonts = child<QComboBox>(m_window.get(), "C2");
+    auto* size = child<QComboBox>(m_window.get(), "C3");
+    clickBox(a);
+    size->setEditText("9");
+    emit size->lineEdit()->editingFinished();
+    fonts->setEditText("黑体");
+    emit fonts->lineEdit()->editingFinished();
+    QCOMPARE(m_window->document().item(a)->font.pointSize, 9.0);
+    QVERIFY(m_window->document().item(b)->font.pointSize != 9.0);
+    QVERIFY(m_window->document().item(b)->font.family != "黑体");
+
+    // b's size and font show; leaving the choosers untouched leaves a as it is.
+    clickBox(b, Qt::ControlModifier);
+    const int steps = m_window->document().undoStack()->count();
+    emit size->lineEdit()->editingFinished();
+    emit fonts->lineEdit()->editingFinished();
+    QCOMPARE(m_window->document().item(a)->font.pointSize, 9.0);
+    QCOMPARE(m_window->document().item(a)->font.family, QString("黑体"));
+    QCOMPARE(m_window->document().undoStack()->count(), steps);
 }
 
 void TestTemplateDesignerWindow::closingWithChangesAsks_data()

@@ -116,8 +116,16 @@ DesignerTopBar::DesignerTopBar(QWidget* parent) : QFrame(parent)
 
     connect(m_family, &QComboBox::textActivated, this, &DesignerTopBar::familyChosen);
     connect(m_size, &QComboBox::textActivated, this, &DesignerTopBar::sizeChosen);
-    connect(m_family->lineEdit(), &QLineEdit::editingFinished, this, &DesignerTopBar::familyChosen);
-    connect(m_size->lineEdit(), &QLineEdit::editingFinished, this, &DesignerTopBar::sizeChosen);
+    // Leaving a chooser reports a typed name or size only when it differs from the box's: with
+    // several boxes selected, passing through the chooser changes none of them.
+    connect(m_family->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (familyText() != m_shownFamily)
+            emit familyChosen();
+    });
+    connect(m_size->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (sizeText() != m_shownSize)
+            emit sizeChosen();
+    });
     connect(m_printed, &QCheckBox::clicked, this, &DesignerTopBar::formatClicked);
     connect(m_shrink, &QCheckBox::clicked, this, &DesignerTopBar::formatClicked);
     connect(testPrint, &QToolButton::clicked, this, &DesignerTopBar::testPrintClicked);
@@ -190,8 +198,14 @@ void DesignerTopBar::showFormat(const DesignItem& box)
 {
     const QSignalBlocker familyBlock(m_family);
     const QSignalBlocker sizeBlock(m_size);
-    m_family->setEditText(box.font.family);
-    m_size->setEditText(QString::number(qRound(box.font.pointSize)));
+    m_shownFamily = box.font.family;
+    m_shownSize = QString::number(qRound(box.font.pointSize));
+    // The list's current entry follows the text, so that leaving a chooser does not "activate"
+    // the shown name again.
+    m_family->setCurrentIndex(m_family->findText(m_shownFamily));
+    m_family->setEditText(m_shownFamily);
+    m_size->setCurrentIndex(m_size->findText(m_shownSize));
+    m_size->setEditText(m_shownSize);
     const ItemFormat format = ItemFormatRules::read(box);
     const bool down[] = {format.bold,      format.italic,      format.underline,
                          format.alignLeft, format.alignCenter, format.alignRight};

@@ -70,6 +70,9 @@ private:
     QLabel* m_templateName = nullptr;
     QComboBox* m_family = nullptr;
     QComboBox* m_size = nullptr;
+    // C2 and C3 as the last shown box has them.
+    QString m_shownFamily;
+    QString m_shownSize;
     QList<QToolButton*> m_formatButtons;
     QList<QLineEdit*> m_edits;
     QCheckBox* m_printed = nullptr;
