@@ -271,6 +271,12 @@ void TestTemplateDesignerWindow::spinButtonsStepInTheirDirections()
     spinClick(5, true);
     QCOMPARE(edit(5)->text(), QString("%1").arg(tab + 1, 3, 10, QChar('0'))); // characters 4-6 of ComTag
     QCOMPARE(ComTag::fromNumber(ItemFormatRules::tag(*m_window->document().item(name))).tabOrder(), tab + 1);
+    // The tab order stays within 0 to 999.
+    edit(5)->setText("0");
+    QTest::keyClick(edit(5), Qt::Key_Return);
+    spinClick(5, false);
+    QCOMPARE(edit(5)->text(), QString("000"));
+    QCOMPARE(ComTag::fromNumber(ItemFormatRules::tag(*m_window->document().item(name))).tabOrder(), 0);
 
     // Typed sizes stay within a template's limits.
     edit(3)->setText("0");

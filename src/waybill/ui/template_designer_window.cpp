@@ -12,6 +12,7 @@
 #include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
 #include "waybill/calibration_page.h"
+#include "waybill/com_tag.h"
 #include "waybill/designer_rules.h"
 #include "waybill/item_format.h"
 #include "waybill/template_design.h"
@@ -404,7 +405,7 @@ void TemplateDesignerWindow::spin(int number, int step)
         return;
     QLineEdit* edit = m_bar->edit(number);
     const std::optional<int> value = DesignerRules::spun(edit->text(), step);
-    if (!value)
+    if (!value || (number == 5 && (*value < 0 || *value > ComTag::kMaxTabOrder)))
         return;
     edit->setText(QString::number(*value));
     applyNumber(number);
