@@ -181,62 +181,70 @@ void TestTemplateDesign::badTabOrderKeepsTheTag()
     QCOMPARE(written.align, ReportElement::Align::Right);
 }
 
+namespace {
+
+// The list entry's box as the controls read it: plain, left, printed, shrink on, tab 3.
+ItemFormat entryFormat()
+{
+    ItemFormat format;
+    format.tabOrder = "3";
+    return format;
+}
+
+// Another selected box: bold, right, not printed, shrink off, tab 9.
+ItemFormat otherFormat()
+{
+    ItemFormat format;
+    format.bold = true;
+    format.alignLeft = false;
+    format.alignRight = true;
+    format.printed = false;
+    format.shrinkToFit = false;
+    format.tabOrder = "9";
+    return format;
+}
+
+} // namespace
+
 void TestTemplateDesign::changedControlsCarryToOtherBoxes_data()
 {
     QTest::addColumn<ItemFormat>("after");
     QTest::addColumn<ItemFormat>("expected");
-    // The entry's box reads: plain, left, printed, shrink on, tab 3. The other box: bold, right,
-    // not printed, shrink off, tab 9.
-    ItemFormat other;
-    other.bold = true;
-    other.alignLeft = false;
-    other.alignRight = true;
-    other.printed = false;
-    other.shrinkToFit = false;
-    other.tabOrder = "9";
-    ItemFormat before;
-    before.tabOrder = "3";
-
-    ItemFormat after = before;
-    after.underline = true;
-    ItemFormat expected = other;
-    expected.underline = true;
-    QTest::newRow("underline on") << after << expected;
-
-    after = before;
-    after.alignLeft = false;
-    after.alignCenter = true;
-    expected = other;
-    expected.alignRight = false;
-    expected.alignCenter = true;
-    QTest::newRow("centre") << after << expected;
-
-    after = before;
-    after.shrinkToFit = false;
-    after.italic = true;
-    expected = other;
-    expected.italic = true;
-    QTest::newRow("italic on, shrink off") << after << expected;
-
-    after = before;
-    after.tabOrder = "12";
-    QTest::newRow("tab order stays") << after << other;
+    auto addRow = [](const char* name, auto changeEntry, auto changeOther) {
+        ItemFormat after = entryFormat();
+        changeEntry(after);
+        ItemFormat expected = otherFormat();
+        changeOther(expected);
+        QTest::newRow(name) << after << expected;
+    };
+    addRow(
+        "underline on", [](ItemFormat& f) { f.underline = true; }, [](ItemFormat& f) { f.underline = true; });
+    addRow(
+        "centre",
+        [](ItemFormat& f) {
+            f.alignLeft = false;
+            f.alignCenter = true;
+        },
+        [](ItemFormat& f) {
+            f.alignRight = false;
+            f.alignCenter = true;
+        });
+    addRow(
+        "italic on, shrink off",
+        [](ItemFormat& f) {
+            f.shrinkToFit = false;
+            f.italic = true;
+        },
+        [](ItemFormat& f) { f.italic = true; });
+    addRow(
+        "tab order stays", [](ItemFormat& f) { f.tabOrder = "12"; }, [](ItemFormat&) {});
 }
 
 void TestTemplateDesign::changedControlsCarryToOtherBoxes()
 {
     QFETCH(ItemFormat, after);
     QFETCH(ItemFormat, expected);
-    ItemFormat before;
-    before.tabOrder = "3";
-    ItemFormat other;
-    other.bold = true;
-    other.alignLeft = false;
-    other.alignRight = true;
-    other.printed = false;
-    other.shrinkToFit = false;
-    other.tabOrder = "9";
-    QCOMPARE(ItemFormatRules::carried(before, after, other), expected);
+    QCOMPARE(ItemFormatRules::carried(entryFormat(), after, otherFormat()), expected);
 }
 
 void TestTemplateDesign::fontChooserListsTheTemplatesFontsFirst()
