@@ -1,6 +1,8 @@
 #include "waybill/designer_rules.h"
 
+#include <QHash>
 #include <QtGlobal>
+#include <algorithm>
 
 namespace parvel {
 
@@ -43,6 +45,34 @@ bool DesignerRules::isNumberBoxText(const QString& typed)
         if (!c.isDigit() || c.unicode() > 127)
             return false;
     return true;
+}
+
+QStringList DesignerRules::fontsByUse(const QStringList& boxFonts)
+{
+    QHash<QString, int> uses;
+    QStringList fonts;
+    for (const QString& font : boxFonts) {
+        if (font.isEmpty())
+            continue;
+        if (!uses.contains(font))
+            fonts << font;
+        ++uses[font];
+    }
+    std::stable_sort(fonts.begin(), fonts.end(),
+                     [&uses](const QString& a, const QString& b) { return uses.value(a) > uses.value(b); });
+    return fonts;
+}
+
+QStringList DesignerRules::fontChoices(const QStringList& recentFonts, const QStringList& systemFonts)
+{
+    QStringList choices;
+    const QStringList sources[] = {
+        recentFonts, {QStringLiteral("宋体"), QStringLiteral("黑体")}, systemFonts};
+    for (const QStringList& source : sources)
+        for (const QString& font : source)
+            if (!font.isEmpty() && !choices.contains(font))
+                choices << font;
+    return choices;
 }
 
 } // namespace parvel

@@ -21,6 +21,11 @@ public:
     static int splitterLeft(int wanted, int listLeft, int dialogWidth);
     // Number boxes take digits, Backspace and Enter only.
     static bool isNumberBoxText(const QString& typed);
+    // The font names of a template's boxes, the most used first (first seen first on a tie).
+    static QStringList fontsByUse(const QStringList& boxFonts);
+    // The font chooser's list: the recently used fonts, then 宋体 and 黑体, then the system's
+    // fonts; each name once.
+    static QStringList fontChoices(const QStringList& recentFonts, const QStringList& systemFonts);
 };
 
 } // namespace parvel

@@ -43,4 +43,26 @@ DesignItem ItemFormatRules::write(const DesignItem& box, const ItemFormat& forma
     return written;
 }
 
+ItemFormat ItemFormatRules::carried(const ItemFormat& before, const ItemFormat& after,
+                                    const ItemFormat& other)
+{
+    ItemFormat result = other;
+    auto carry = [&](bool ItemFormat::*control) {
+        if (before.*control != after.*control)
+            result.*control = after.*control;
+    };
+    carry(&ItemFormat::bold);
+    carry(&ItemFormat::italic);
+    carry(&ItemFormat::underline);
+    carry(&ItemFormat::printed);
+    carry(&ItemFormat::shrinkToFit);
+    if (before.alignLeft != after.alignLeft || before.alignCenter != after.alignCenter ||
+        before.alignRight != after.alignRight) {
+        result.alignLeft = after.alignLeft;
+        result.alignCenter = after.alignCenter;
+        result.alignRight = after.alignRight;
+    }
+    return result;
+}
+
 } // namespace parvel

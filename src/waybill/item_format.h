@@ -41,6 +41,11 @@ public:
     // to 999 leaves the box's ComTag as it was.
     static DesignItem write(const DesignItem& box, const ItemFormat& format);
 
+    // `other` with the controls that differ between `before` and `after` set as in `after`: each
+    // style button and each flag on its own, the three alignment buttons together. The tab order
+    // stays `other`'s: it belongs to one box.
+    static ItemFormat carried(const ItemFormat& before, const ItemFormat& after, const ItemFormat& other);
+
     static int tag(const DesignItem& box);
     static void setTag(DesignItem& box, int tag) { box.properties.insert(kTagProperty, tag); }
 };

@@ -39,6 +39,7 @@ private slots:
     void keysMoveResizeAndRemove();
     void zoomScalesBoxesAndFrames();
     void hiddenItemsAreNotHit();
+    void itemsShowTheMoveCursor();
 
 private:
     DesignDocument* m_document = nullptr;
@@ -186,6 +187,14 @@ void TestPageCanvas::hiddenItemsAreNotHit()
     m_canvas->select("b");
     m_document->reset(m_document->items());
     QVERIFY(m_canvas->selection().isEmpty());
+}
+
+void TestPageCanvas::itemsShowTheMoveCursor()
+{
+    QTest::mouseMove(m_canvas, QPoint(50, 45));
+    QCOMPARE(m_canvas->cursor().shape(), Qt::SizeAllCursor);
+    QTest::mouseMove(m_canvas, QPoint(300, 300));
+    QCOMPARE(m_canvas->cursor().shape(), Qt::ArrowCursor);
 }
 
 QTEST_MAIN(TestPageCanvas)

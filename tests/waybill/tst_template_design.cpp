@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(parvel::ItemFormat)
+
 using namespace parvel;
 using namespace parvel::test;
 
@@ -53,6 +55,9 @@ private slots:
     void formatReadsBack_data();
     void formatReadsBack();
     void badTabOrderKeepsTheTag();
+    void changedControlsCarryToOtherBoxes_data();
+    void changedControlsCarryToOtherBoxes();
+    void fontChooserListsTheTemplatesFontsFirst();
     void saveWritesEveryCatalogueItemTheIconsAndTheLog_data() { addEngineRows(); }
     void saveWritesEveryCatalogueItemTheIconsAndTheLog();
     void removedItemIsStoredNotShown_data() { addEngineRows(); }
@@ -174,6 +179,83 @@ void TestTemplateDesign::badTabOrderKeepsTheTag()
     const DesignItem written = ItemFormatRules::write(box, format);
     QCOMPARE(ItemFormatRules::tag(written), 110007);
     QCOMPARE(written.align, ReportElement::Align::Right);
+}
+
+namespace {
+
+// The list entry's box as the controls read it: plain, left, printed, shrink on, tab 3.
+ItemFormat entryFormat()
+{
+    ItemFormat format;
+    format.tabOrder = "3";
+    return format;
+}
+
+// Another selected box: bold, right, not printed, shrink off, tab 9.
+ItemFormat otherFormat()
+{
+    ItemFormat format;
+    format.bold = true;
+    format.alignLeft = false;
+    format.alignRight = true;
+    format.printed = false;
+    format.shrinkToFit = false;
+    format.tabOrder = "9";
+    return format;
+}
+
+} // namespace
+
+void TestTemplateDesign::changedControlsCarryToOtherBoxes_data()
+{
+    QTest::addColumn<ItemFormat>("after");
+    QTest::addColumn<ItemFormat>("expected");
+    auto addRow = [](const char* name, auto changeEntry, auto changeOther) {
+        ItemFormat after = entryFormat();
+        changeEntry(after);
+        ItemFormat expected = otherFormat();
+        changeOther(expected);
+        QTest::newRow(name) << after << expected;
+    };
+    addRow(
+        "underline on", [](ItemFormat& f) { f.underline = true; }, [](ItemFormat& f) { f.underline = true; });
+    addRow(
+        "centre",
+        [](ItemFormat& f) {
+            f.alignLeft = false;
+            f.alignCenter = true;
+        },
+        [](ItemFormat& f) {
+            f.alignRight = false;
+            f.alignCenter = true;
+        });
+    addRow(
+        "italic on, shrink off",
+        [](ItemFormat& f) {
+            f.shrinkToFit = false;
+            f.italic = true;
+        },
+        [](ItemFormat& f) { f.italic = true; });
+    addRow(
+        "tab order stays", [](ItemFormat& f) { f.tabOrder = "12"; }, [](ItemFormat&) {});
+}
+
+void TestTemplateDesign::changedControlsCarryToOtherBoxes()
+{
+    QFETCH(ItemFormat, after);
+    QFETCH(ItemFormat, expected);
+    QCOMPARE(ItemFormatRules::carried(entryFormat(), after, otherFormat()), expected);
+}
+
+void TestTemplateDesign::fontChooserListsTheTemplatesFontsFirst()
+{
+    const QStringList byUse =
+        DesignerRules::fontsByUse({"黑体", "楷体", "", "楷体", "Arial", "黑体", "楷体"});
+    QCOMPARE(byUse, (QStringList{"楷体", "黑体", "Arial"}));
+    QCOMPARE(DesignerRules::fontChoices(byUse, {"Arial", "DejaVu Sans", "楷体"}),
+             (QStringList{"楷体", "黑体", "Arial", "宋体", "DejaVu Sans"}));
+    QCOMPARE(DesignerRules::fontChoices({}, {"DejaVu Sans", "宋体"}),
+             (QStringList{"宋体", "黑体", "DejaVu Sans"}));
 }
 
 void TestTemplateDesign::saveWritesEveryCatalogueItemTheIconsAndTheLog()

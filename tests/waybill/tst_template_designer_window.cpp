@@ -11,6 +11,7 @@
 #include "report/ui/report_preview_window.h"
 #include "shell/layout_store.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/screen_scale.h"
 #include "waybill/calibration_page.h"
 #include "waybill/demo_template.h"
 #include "waybill/item_format.h"
@@ -68,11 +69,16 @@ private slots:
     void deleteUnticksAndSaveStoresShowNo();
     void tickingAnItemWithoutRowShowsItAtTheDefaults();
     void severalBoxesMoveTogether();
+    void shiftDownFocusesTheSelectedEntrysBoxFirst();
+    void formatChangesApplyToEverySelectedBoxInOneStep();
+    void fontChooserListsTheTemplatesFontsFirst();
+    void passingThroughTheChoosersChangesNoBox();
     void closingWithChangesAsks_data();
     void closingWithChangesAsks();
     void closingWithoutChangesAsksNothing();
     void failingSaveKeepsTheChanges();
     void splitterStaysInItsBounds();
+    void layoutMarginKeepsRoomBelowAndRight();
     void testPrintShowsTheCalibrationPage();
 
 private:
@@ -265,6 +271,12 @@ void TestTemplateDesignerWindow::spinButtonsStepInTheirDirections()
     spinClick(5, true);
     QCOMPARE(edit(5)->text(), QString("%1").arg(tab + 1, 3, 10, QChar('0'))); // characters 4-6 of ComTag
     QCOMPARE(ComTag::fromNumber(ItemFormatRules::tag(*m_window->document().item(name))).tabOrder(), tab + 1);
+    // The tab order stays within 0 to 999.
+    edit(5)->setText("0");
+    QTest::keyClick(edit(5), Qt::Key_Return);
+    spinClick(5, false);
+    QCOMPARE(edit(5)->text(), QString("000"));
+    QCOMPARE(ComTag::fromNumber(ItemFormatRules::tag(*m_window->document().item(name))).tabOrder(), 0);
 
     // Typed sizes stay within a template's limits.
     edit(3)->setText("0");
@@ -416,6 +428,130 @@ void TestTemplateDesignerWindow::severalBoxesMoveTogether()
     QVERIFY(m_window->canvas()->frames().isEmpty());
 }
 
+void TestTemplateDesignerWindow::shiftDownFocusesTheSelectedEntrysBoxFirst()
+{
+    const QString name = shownItem(1);
+    const QRect before = boxOf(name);
+    const QRect icon = boxOf("点击收件人");
+    list()->setCurrentItem(list()->findItems(name, Qt::MatchExactly).first());
+    clickBox("点击收件人");
+    QCOMPARE(m_window->canvas()->currentItem(), QString("点击收件人"));
+    QCOMPARE(list()->currentItem()->text(), name);
+
+    QTest::keyClick(m_window->canvas()->frameOf("点击收件人"), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(m_window->canvas()->selection(), QStringList{name});
+    QCOMPARE(QApplication::focusWidget(), m_window->canvas()->frameOf(name));
+    QCOMPARE(boxOf(name), before.adjusted(0, 0, 0, 1));
+    QCOMPARE(boxOf("点击收件人"), icon);
+    QCOMPARE(edit(4)->text(), QString::number(before.height() + 1));
+
+    // From the item list too; Shift+Up stays with the focused box.
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(boxOf(name), before.adjusted(0, 0, 0, 2));
+    QCOMPARE(list()->currentItem()->text(), name);
+    clickBox("点击收件人");
+    QTest::keyClick(m_window->canvas()->frameOf("点击收件人"), Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(boxOf("点击收件人"), icon.adjusted(0, 0, 0, -1));
+    QCOMPARE(boxOf(name), before.adjusted(0, 0, 0, 2));
+}
+
+void TestTemplateDesignerWindow::formatChangesApplyToEverySelectedBoxInOneStep()
+{
+    const QString a = shownItem(0);
+    const QString b = shownItem(2);
+    const QString tabA = ItemFormatRules::read(*m_window->document().item(a)).tabOrder;
+    const DesignItem aBefore = *m_window->document().item(a);
+    const DesignItem bBefore = *m_window->document().item(b);
+    const bool underlineB = bBefore.font.underline;
+    clickBox(a);
+    clickBox(b, Qt::ControlModifier);
+    QCOMPARE(list()->currentItem()->text(), b);
+    QUndoStack* undo = m_window->document().undoStack();
+
+    clickButton("FrB3");
+    QCOMPARE(m_window->document().item(a)->font.underline, !underlineB);
+    QCOMPARE(m_window->document().item(b)->font.underline, !underlineB);
+    QCOMPARE(m_window->document().item(a)->font.bold, aBefore.font.bold); // untouched controls stay
+    QCOMPARE(undo->count(), 1);
+
+    clickButton("FrB6");
+    QCOMPARE(m_window->document().item(a)->align, ReportElement::Align::Right);
+    QCOMPARE(m_window->document().item(b)->align, ReportElement::Align::Right);
+    auto* size = child<QComboBox>(m_window.get(), "C3");
+    size->setEditText("20");
+    emit size->lineEdit()->editingFinished();
+    QCOMPARE(m_window->document().item(a)->font.pointSize, 20.0);
+    QCOMPARE(m_window->document().item(b)->font.pointSize, 20.0);
+    QCOMPARE(undo->count(), 3);
+
+    // The tab order is the entry's own.
+    edit(5)->setText("77");
+    QTest::keyClick(edit(5), Qt::Key_Return);
+    QCOMPARE(ItemFormatRules::read(*m_window->document().item(b)).tabOrder, QString("077"));
+    QCOMPARE(ItemFormatRules::read(*m_window->document().item(a)).tabOrder, tabA);
+
+    undo->undo();
+    undo->undo();
+    undo->undo();
+    QCOMPARE(m_window->document().item(a)->font.underline, !underlineB);
+    QCOMPARE(m_window->document().item(a)->align, aBefore.align);
+    undo->undo(); // the underline of both boxes in one step
+    QCOMPARE(*m_window->document().item(a), aBefore);
+    QCOMPARE(*m_window->document().item(b), bBefore);
+    QVERIFY(!m_window->document().isModified());
+
+    // Ctrl+click takes b out of the selection but leaves it the list's entry: only b changes.
+    clickBox(b, Qt::ControlModifier);
+    QCOMPARE(m_window->canvas()->selection(), QStringList{a});
+    QCOMPARE(list()->currentItem()->text(), b);
+    const bool italicA = m_window->document().item(a)->font.italic;
+    const bool italicB = m_window->document().item(b)->font.italic;
+    clickButton("FrB2");
+    QCOMPARE(m_window->document().item(b)->font.italic, !italicB);
+    QCOMPARE(m_window->document().item(a)->font.italic, italicA);
+}
+
+void TestTemplateDesignerWindow::fontChooserListsTheTemplatesFontsFirst()
+{
+    auto* fonts = child<QComboBox>(m_window.get(), "C2");
+    QCOMPARE(fonts->itemText(0), m_window->document().item(shownItem())->font.family);
+    const QString chosen = fonts->itemText(fonts->count() - 1);
+    const QString name = shownItem();
+    clickBox(name);
+    fonts->setEditText(chosen);
+    emit fonts->lineEdit()->editingFinished();
+    QCOMPARE(m_window->document().item(name)->font.family, chosen);
+    QCOMPARE(fonts->itemText(0), chosen);
+    QCOMPARE(fonts->currentText(), chosen);
+    QCOMPARE(fonts->findText(chosen), 0); // listed once
+}
+
+void TestTemplateDesignerWindow::passingThroughTheChoosersChangesNoBox()
+{
+    const QString a = shownItem(0);
+    const QString b = shownItem(2);
+    auto* fonts = child<QComboBox>(m_window.get(), "C2");
+    auto* size = child<QComboBox>(m_window.get(), "C3");
+    clickBox(a);
+    size->setEditText("9");
+    emit size->lineEdit()->editingFinished();
+    fonts->setEditText("黑体");
+    emit fonts->lineEdit()->editingFinished();
+    QCOMPARE(m_window->document().item(a)->font.pointSize, 9.0);
+    QVERIFY(m_window->document().item(b)->font.pointSize != 9.0);
+    QVERIFY(m_window->document().item(b)->font.family != "黑体");
+
+    // b's size and font show; leaving the choosers untouched leaves a as it is.
+    clickBox(b, Qt::ControlModifier);
+    const int steps = m_window->document().undoStack()->count();
+    emit size->lineEdit()->editingFinished();
+    emit fonts->lineEdit()->editingFinished();
+    QCOMPARE(m_window->document().item(a)->font.pointSize, 9.0);
+    QCOMPARE(m_window->document().item(a)->font.family, QString("黑体"));
+    QCOMPARE(m_window->document().undoStack()->count(), steps);
+}
+
 void TestTemplateDesignerWindow::closingWithChangesAsks_data()
 {
     QTest::addColumn<QString>("answer");
@@ -511,6 +647,19 @@ void TestTemplateDesignerWindow::splitterStaysInItsBounds()
     m_window->setSplitterLeft(250);
     QCOMPARE(splitter->x(), 250);
     QCOMPARE(list()->height(), splitter->height());
+}
+
+void TestTemplateDesignerWindow::layoutMarginKeepsRoomBelowAndRight()
+{
+    auto* page = child<QWidget>(m_window.get(), "M_Panel");
+    const int plainRoom = m_window->width() - page->geometry().right() - 1;
+    QCOMPARE(m_window->height() - list()->geometry().bottom() - 1, plainRoom);
+    m_context->configuration().setLayoutMargin(70); // 20 more than the neutral 50
+    m_window->resize(m_window->width() - 10, m_window->height() - 10);
+    const int room = scaleToScreen(22);
+    QVERIFY(room > plainRoom);
+    QCOMPARE(m_window->width() - page->geometry().right() - 1, room);
+    QCOMPARE(m_window->height() - list()->geometry().bottom() - 1, room);
 }
 
 void TestTemplateDesignerWindow::testPrintShowsTheCalibrationPage()

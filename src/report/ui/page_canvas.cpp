@@ -27,6 +27,7 @@ PageCanvas::PageCanvas(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("PageCanvas"));
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
 }
 
@@ -246,8 +247,13 @@ void PageCanvas::mousePressEvent(QMouseEvent* event)
 
 void PageCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_interaction != Interaction::Idle)
+    if (m_interaction != Interaction::Idle) {
         dragTo(event->globalPosition().toPoint());
+        return;
+    }
+    // Items show that they can be dragged; the bare page keeps the plain arrow.
+    const bool overItem = !itemAt(event->position().toPoint()).isEmpty();
+    setCursor(overItem ? Qt::SizeAllCursor : Qt::ArrowCursor);
 }
 
 void PageCanvas::mouseReleaseEvent(QMouseEvent*)

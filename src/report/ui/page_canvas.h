@@ -19,7 +19,8 @@ class FrameWidget;
 // Clicks select (Ctrl+click adds or removes one item), dragging inside a frame moves every
 // selected item together, dragging a handle resizes that item; arrows (plain or with Ctrl) move
 // the selection 1 pixel, Shift+arrows change its width and height by 1, Delete takes removable
-// items off the page. Every change goes to the document as an undoable step; a drag is one step.
+// items off the page. Over an item the cursor is the four-way move cursor. Every change goes to the document
+// as an undoable step; a drag is one step.
 class PageCanvas : public QWidget
 {
     Q_OBJECT

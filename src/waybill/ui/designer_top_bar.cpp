@@ -22,16 +22,6 @@ constexpr int kRow1 = 4;
 constexpr int kRow2 = 34;
 constexpr int kRowHeight = 26;
 
-// The font names forms are designed with come first, then the system's fonts.
-QStringList fontChoices()
-{
-    QStringList families{QStringLiteral("宋体"), QStringLiteral("黑体")};
-    for (const QString& family : QFontDatabase::families())
-        if (!families.contains(family))
-            families << family;
-    return families;
-}
-
 // Edit1..Edit5 take digits, Backspace and Enter; keys that type nothing (arrows, Home) pass.
 bool isNumberBoxKey(const QKeyEvent* key)
 {
@@ -62,7 +52,7 @@ DesignerTopBar::DesignerTopBar(QWidget* parent) : QFrame(parent)
     m_family->setObjectName(QStringLiteral("C2"));
     m_family->setEditable(true);
     m_family->setInsertPolicy(QComboBox::NoInsert);
-    m_family->addItems(fontChoices());
+    m_family->addItems(DesignerRules::fontChoices({}, QFontDatabase::families()));
     m_family->setGeometry(246, kRow1, 150, kRowHeight);
     label(QStringLiteral("大小"), {402, kRow1, 30, kRowHeight});
     m_size = new QComboBox(this);
@@ -126,8 +116,16 @@ DesignerTopBar::DesignerTopBar(QWidget* parent) : QFrame(parent)
 
     connect(m_family, &QComboBox::textActivated, this, &DesignerTopBar::familyChosen);
     connect(m_size, &QComboBox::textActivated, this, &DesignerTopBar::sizeChosen);
-    connect(m_family->lineEdit(), &QLineEdit::editingFinished, this, &DesignerTopBar::familyChosen);
-    connect(m_size->lineEdit(), &QLineEdit::editingFinished, this, &DesignerTopBar::sizeChosen);
+    // Leaving a chooser reports a typed name or size only when it differs from the box's: with
+    // several boxes selected, passing through the chooser changes none of them.
+    connect(m_family->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (familyText() != m_shownFamily)
+            emit familyChosen();
+    });
+    connect(m_size->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (sizeText() != m_shownSize)
+            emit sizeChosen();
+    });
     connect(m_printed, &QCheckBox::clicked, this, &DesignerTopBar::formatClicked);
     connect(m_shrink, &QCheckBox::clicked, this, &DesignerTopBar::formatClicked);
     connect(testPrint, &QToolButton::clicked, this, &DesignerTopBar::testPrintClicked);
@@ -200,8 +198,14 @@ void DesignerTopBar::showFormat(const DesignItem& box)
 {
     const QSignalBlocker familyBlock(m_family);
     const QSignalBlocker sizeBlock(m_size);
-    m_family->setEditText(box.font.family);
-    m_size->setEditText(QString::number(qRound(box.font.pointSize)));
+    m_shownFamily = box.font.family;
+    m_shownSize = QString::number(qRound(box.font.pointSize));
+    // The list's current entry follows the text, so that leaving a chooser does not "activate"
+    // the shown name again.
+    m_family->setCurrentIndex(m_family->findText(m_shownFamily));
+    m_family->setEditText(m_shownFamily);
+    m_size->setCurrentIndex(m_size->findText(m_shownSize));
+    m_size->setEditText(m_shownSize);
     const ItemFormat format = ItemFormatRules::read(box);
     const bool down[] = {format.bold,      format.italic,      format.underline,
                          format.alignLeft, format.alignCenter, format.alignRight};
@@ -233,6 +237,16 @@ void DesignerTopBar::showGeometry(const QRect& box)
     edit(2)->setText(QString::number(box.top()));
     edit(3)->setText(QString::number(box.width()));
     edit(4)->setText(QString::number(box.height()));
+}
+
+void DesignerTopBar::setRecentFonts(const QStringList& fonts)
+{
+    const QSignalBlocker block(m_family);
+    const QString shown = m_family->currentText();
+    m_family->clear();
+    m_family->addItems(DesignerRules::fontChoices(fonts, QFontDatabase::families()));
+    m_family->setCurrentIndex(m_family->findText(shown));
+    m_family->setEditText(shown);
 }
 
 QString DesignerTopBar::familyText() const

@@ -35,6 +35,8 @@ public:
     ItemFormat format() const;
     // Edit1..Edit4: left, top, width, height.
     void showGeometry(const QRect& box);
+    // C2 lists these fonts first, then the usual ones and the system's.
+    void setRecentFonts(const QStringList& fonts);
     QString familyText() const;
     QString sizeText() const;
     // Edit1..Edit5 by number.
@@ -68,6 +70,9 @@ private:
     QLabel* m_templateName = nullptr;
     QComboBox* m_family = nullptr;
     QComboBox* m_size = nullptr;
+    // C2 and C3 as the last shown box has them.
+    QString m_shownFamily;
+    QString m_shownSize;
     QList<QToolButton*> m_formatButtons;
     QList<QLineEdit*> m_edits;
     QCheckBox* m_printed = nullptr;

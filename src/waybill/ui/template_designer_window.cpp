@@ -8,9 +8,11 @@
 #include "report/ui/report_preview_window.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
+#include "shell/ui/screen_scale.h"
 #include "shell/ui/shortcut.h"
 #include "shell/ui/tip_window.h"
 #include "waybill/calibration_page.h"
+#include "waybill/com_tag.h"
 #include "waybill/designer_rules.h"
 #include "waybill/item_format.h"
 #include "waybill/template_design.h"
@@ -97,6 +99,7 @@ TemplateDesignerWindow::TemplateDesignerWindow(AppContext& context, const QStrin
     connect(undo, &QUndoStack::canRedoChanged, m_bar->redoButton(), &QToolButton::setEnabled);
     onShortcut(this, QKeySequence(QStringLiteral("Ctrl+Z")), [undo] { undo->undo(); });
     onShortcut(this, QKeySequence(QStringLiteral("Ctrl+Y")), [undo] { undo->redo(); });
+    onShortcut(this, QKeySequence(QStringLiteral("Shift+Down")), &TemplateDesignerWindow::growSelectedEntry);
 
     connect(m_bar, &DesignerTopBar::familyChosen, this, &TemplateDesignerWindow::chooseFamily);
     connect(m_bar, &DesignerTopBar::sizeChosen, this, &TemplateDesignerWindow::chooseSize);
@@ -140,6 +143,17 @@ void TemplateDesignerWindow::loadDesign()
     m_canvas->setBackground(m_image);
     m_document.reset(items);
     buildList();
+    QStringList boxFonts;
+    for (const DesignItem& item : std::as_const(items))
+        if (item.visible && !TemplateDesign::isIcon(item))
+            boxFonts << item.font.family;
+    m_recentFonts = DesignerRules::fontsByUse(boxFonts);
+    showRecentFonts();
+}
+
+void TemplateDesignerWindow::showRecentFonts()
+{
+    m_bar->setRecentFonts(m_recentFonts);
 }
 
 void TemplateDesignerWindow::buildList()
@@ -209,13 +223,16 @@ void TemplateDesignerWindow::resizeEvent(QResizeEvent* event)
 void TemplateDesignerWindow::placeControls()
 {
     m_bar->setGeometry(0, 0, width(), DesignerTopBar::kHeight);
+    // The user's layout margin widens or narrows the room kept below and right of the panels.
+    const int margin =
+        qMax(0, scaleToScreen(layoutMarginAdjust(m_context.configuration().layoutMargin()) + 2));
     const int top = DesignerTopBar::kHeight + 2;
-    const int listHeight = qMax(20, height() - top - 2);
+    const int listHeight = qMax(20, height() - top - margin);
     const int listWidth = m_splitterLeft - kListLeft + 1;
     m_list->setGeometry(kListLeft, top, listWidth, listHeight);
     m_splitter->setGeometry(m_splitterLeft, top - 1, kSplitterWidth, listHeight);
     const int pageLeft = kListLeft + listWidth + kGap;
-    m_pagePanel->setGeometry(pageLeft, top - 1, qMax(20, width() - pageLeft - 2), listHeight);
+    m_pagePanel->setGeometry(pageLeft, top - 1, qMax(20, width() - pageLeft - margin), listHeight);
 }
 
 bool TemplateDesignerWindow::eventFilter(QObject* watched, QEvent* event)
@@ -308,23 +325,42 @@ void TemplateDesignerWindow::itemsChanged(const QStringList& names)
     showCurrent();
 }
 
-void TemplateDesignerWindow::changeSelectedBox(const QString& description,
-                                               const std::function<void(DesignItem&)>& edit)
+QStringList TemplateDesignerWindow::formatTargets() const
 {
-    const DesignItem* box = selectedBox();
-    if (!box)
-        return;
-    DesignItem changed = *box;
-    edit(changed);
-    m_document.change(description, {changed});
+    const DesignItem* entryBox = selectedBox();
+    if (!entryBox)
+        return {};
+    const QStringList selection = m_canvas->selection();
+    if (!selection.contains(entryBox->name))
+        return {entryBox->name};
+    QStringList names;
+    for (const QString& name : selection)
+        if (const DesignItem* box = m_document.item(name); box && !TemplateDesign::isIcon(*box))
+            names << name;
+    return names;
+}
+
+void TemplateDesignerWindow::changeFormatTargets(const QString& description,
+                                                 const std::function<void(DesignItem&)>& edit)
+{
+    QList<DesignItem> changed;
+    for (const QString& name : formatTargets()) {
+        changed << *m_document.item(name);
+        edit(changed.last());
+    }
+    if (!changed.isEmpty())
+        m_document.change(description, changed);
 }
 
 void TemplateDesignerWindow::chooseFamily()
 {
     const QString family = m_bar->familyText();
-    if (family.isEmpty())
+    if (family.isEmpty() || formatTargets().isEmpty())
         return;
-    changeSelectedBox(QStringLiteral("字体"), [&family](DesignItem& box) { box.font.family = family; });
+    changeFormatTargets(QStringLiteral("字体"), [&family](DesignItem& box) { box.font.family = family; });
+    m_recentFonts.removeAll(family);
+    m_recentFonts.prepend(family);
+    showRecentFonts();
 }
 
 void TemplateDesignerWindow::chooseSize()
@@ -332,14 +368,34 @@ void TemplateDesignerWindow::chooseSize()
     const std::optional<int> size = DesignerRules::fontSize(m_bar->sizeText());
     if (!size)
         return;
-    changeSelectedBox(QStringLiteral("大小"), [&size](DesignItem& box) { box.font.pointSize = *size; });
+    changeFormatTargets(QStringLiteral("大小"), [&size](DesignItem& box) { box.font.pointSize = *size; });
 }
 
 void TemplateDesignerWindow::writeItemFormat()
 {
-    const ItemFormat format = m_bar->format();
-    changeSelectedBox(QStringLiteral("格式"),
-                      [&format](DesignItem& box) { box = ItemFormatRules::write(box, format); });
+    const DesignItem* entryBox = selectedBox();
+    if (!entryBox)
+        return;
+    // The other selected boxes take only the controls the user changed, never the tab order.
+    const QString entryName = entryBox->name;
+    const ItemFormat before = ItemFormatRules::read(*entryBox);
+    const ItemFormat after = m_bar->format();
+    changeFormatTargets(QStringLiteral("格式"), [&](DesignItem& box) {
+        const ItemFormat format = box.name == entryName
+                                      ? after
+                                      : ItemFormatRules::carried(before, after, ItemFormatRules::read(box));
+        box = ItemFormatRules::write(box, format);
+    });
+}
+
+void TemplateDesignerWindow::growSelectedEntry()
+{
+    // Shift+Down first gives the selected entry's box the focus, then makes it 1 pixel higher.
+    const DesignItem* entryBox = selectedBox();
+    if (entryBox && entryBox->visible && m_canvas->currentItem() != entryBox->name)
+        m_canvas->select(entryBox->name);
+    if (!m_canvas->selection().isEmpty())
+        m_canvas->resizeSelection(0, 1);
 }
 
 void TemplateDesignerWindow::spin(int number, int step)
@@ -349,7 +405,7 @@ void TemplateDesignerWindow::spin(int number, int step)
         return;
     QLineEdit* edit = m_bar->edit(number);
     const std::optional<int> value = DesignerRules::spun(edit->text(), step);
-    if (!value)
+    if (!value || (number == 5 && (*value < 0 || *value > ComTag::kMaxTabOrder)))
         return;
     edit->setText(QString::number(*value));
     applyNumber(number);

@@ -76,7 +76,12 @@ private:
     void showCurrent();
     const DesignItem* selectedBox() const;
     const DesignItem* geometryTarget() const;
-    void changeSelectedBox(const QString& description, const std::function<void(DesignItem&)>& edit);
+    // The boxes a format control changes: every selected box when the list's entry is among
+    // them, else the entry's box alone; empty while no entry is selected.
+    QStringList formatTargets() const;
+    void changeFormatTargets(const QString& description, const std::function<void(DesignItem&)>& edit);
+    void growSelectedEntry();
+    void showRecentFonts();
 
     void chooseFamily();
     void chooseSize();
@@ -90,6 +95,8 @@ private:
     DesignDocument m_document;
     bool m_saved = false;
     bool m_syncing = false;
+    // The fonts of this template's boxes, the last chosen first.
+    QStringList m_recentFonts;
 
     DesignerTopBar* m_bar = nullptr;
     QListWidget* m_list = nullptr;
