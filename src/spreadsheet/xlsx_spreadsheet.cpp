@@ -62,10 +62,7 @@ int columnOfReference(QByteArrayView reference)
     return letters == 0 ? -1 : column - 1;
 }
 
-// Runs expat over one XML part and hands the handler's start(name, attributes), end(name) and
-// text(bytes) the elements' local names (namespace prefixes dropped). The big parts of a workbook
-// (sheets, shared strings) go through here: QXmlStreamReader's QString per token costs more than
-// the rest of the reading. An exception a handler throws stops the scan and is thrown again here.
+// The expat callbacks of a scan, handed on to its handler.
 template <class Handler> struct ExpatScan
 {
     Handler* handler;
@@ -103,11 +100,15 @@ template <class Handler> struct ExpatScan
     }
 };
 
+// Runs expat over one XML part and hands the handler's start(name, attributes), end(name) and
+// text(bytes) the elements' local names (namespace prefixes dropped). The big parts of a workbook
+// (sheets, shared strings) go through here: QXmlStreamReader's QString per token costs more than
+// the rest of the reading. An exception a handler throws stops the scan and is thrown again here.
 template <class Handler> bool scanXml(const QByteArray& part, Handler& handler)
 {
     using Scan = ExpatScan<Handler>;
     std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
-        XML_ParserCreateNS("UTF-8", '\x01'), &XML_ParserFree);
+        XML_ParserCreateNS(nullptr, '\x01'), &XML_ParserFree);
     if (!parser)
         throw std::bad_alloc();
     Scan scan{&handler, parser.get(), {}};
