@@ -38,6 +38,13 @@ bool readBool(const QVariant& field)
 {
     if (field.typeId() == QMetaType::Bool)
         return field.toBool();
+    if (field.isNull())
+        return false;
+    // SQLite hands integers over as numbers: no text to build for each check box of a row.
+    if (field.typeId() == QMetaType::LongLong || field.typeId() == QMetaType::Int) {
+        const qlonglong number = field.toLongLong();
+        return number == 1 || number == -1;
+    }
     const QString text = field.toString().trimmed().toLower();
     return text == QLatin1String("1") || text == QLatin1String("-1") || text == QLatin1String("true") ||
            text == QLatin1String("t");

@@ -10,13 +10,53 @@
 namespace parvel {
 namespace {
 
+// Two or four decimal digits of a stored text; -1 when one of them is not a digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int number = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
+}
+
+// Whether a text starts with a valid date written exactly "yyyy-MM-dd", the form the program
+// stores; read without QDate's format parser, which costs more than the rest of a row.
+bool startsWithStoredDate(QStringView text)
+{
+    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return false;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    return year > 0 && month >= 0 && day >= 0 && QDate(year, month, day).isValid();
+}
+
+// Whether a text is exactly "yyyy-MM-dd HH:mm:ss" with a valid date and time.
+bool isStoredDateTime(QStringView text)
+{
+    if (text.size() != 19 || !startsWithStoredDate(text) || text.at(10) != u' ' || text.at(13) != u':' ||
+        text.at(16) != u':')
+        return false;
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    return hour >= 0 && minute >= 0 && second >= 0 && QTime(hour, minute, second).isValid();
+}
+
 // Dates as the grid shows them. Stored texts ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss") are read
 // without the time zone lookups of a QDateTime conversion, which cost more than the rest of a row.
 QString dateText(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QDate date = QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    const QString text = value.toString();
+    if (startsWithStoredDate(text))
+        return text.left(10);
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
@@ -27,6 +67,8 @@ QString dateTimeText(const QVariant& value)
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString text = value.toString().trimmed();
+    if (isStoredDateTime(text))
+        return text;
     const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
     const QTime time =
         text.size() >= 19 ? QTime::fromString(text.mid(11, 8), QStringLiteral("HH:mm:ss")) : QTime(0, 0);

@@ -9,7 +9,11 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <cmath>
+#include <cstring>
+#include <exception>
+#include <expat.h>
 #include <memory>
+#include <string>
 
 namespace parvel {
 namespace {
@@ -32,17 +36,25 @@ struct ArchiveCloser
     void operator()(archive* a) const { archive_read_free(a); }
 };
 
+// The attribute `name` of an expat start tag; empty when absent.
+QByteArrayView attribute(const XML_Char** attributes, const char* name)
+{
+    for (; attributes[0]; attributes += 2)
+        if (std::strcmp(attributes[0], name) == 0)
+            return QByteArrayView(attributes[1]);
+    return {};
+}
+
 // Column number (0-based) of a cell reference such as "AB12"; -1 when it has no letters.
-int columnOfReference(QStringView reference)
+int columnOfReference(QByteArrayView reference)
 {
     int column = 0;
     int letters = 0;
-    for (const QChar c : reference) {
-        const char16_t u = c.unicode();
-        if (u >= u'A' && u <= u'Z')
-            column = column * 26 + (u - u'A' + 1);
-        else if (u >= u'a' && u <= u'z')
-            column = column * 26 + (u - u'a' + 1);
+    for (const char c : reference) {
+        if (c >= 'A' && c <= 'Z')
+            column = column * 26 + (c - 'A' + 1);
+        else if (c >= 'a' && c <= 'z')
+            column = column * 26 + (c - 'a' + 1);
         else
             break;
         ++letters;
@@ -50,29 +62,110 @@ int columnOfReference(QStringView reference)
     return letters == 0 ? -1 : column - 1;
 }
 
-// The text of every <t> below the current element (rich text runs included, phonetic runs
-// left out); the reader stops on the element's end.
-QString collectText(QXmlStreamReader& xml)
+// The expat callbacks of a scan, handed on to its handler.
+template <class Handler> struct ExpatScan
 {
-    QString text;
-    int phonetic = 0;
-    const QString end = xml.name().toString();
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == QLatin1String("rPh"))
-                ++phonetic;
-            else if (xml.name() == QLatin1String("t") && phonetic == 0)
-                text += xml.readElementText();
-        } else if (xml.isEndElement()) {
-            if (xml.name() == QLatin1String("rPh"))
-                --phonetic;
-            else if (xml.name() == end)
-                break;
+    Handler* handler;
+    XML_Parser parser;
+    std::exception_ptr failure;
+
+    static const char* localName(const XML_Char* name)
+    {
+        const char* separator = std::strrchr(name, '\x01');
+        return separator ? separator + 1 : name;
+    }
+    template <class Call> static void guarded(void* data, Call call)
+    {
+        auto* scan = static_cast<ExpatScan*>(data);
+        if (scan->failure)
+            return;
+        try {
+            call(*scan->handler);
+        } catch (...) {
+            scan->failure = std::current_exception();
+            XML_StopParser(scan->parser, XML_FALSE);
         }
     }
-    return text;
+    static void start(void* data, const XML_Char* name, const XML_Char** attributes)
+    {
+        guarded(data, [&](Handler& h) { h.start(localName(name), attributes); });
+    }
+    static void end(void* data, const XML_Char* name)
+    {
+        guarded(data, [&](Handler& h) { h.end(localName(name)); });
+    }
+    static void text(void* data, const XML_Char* bytes, int length)
+    {
+        guarded(data, [&](Handler& h) { h.text(bytes, length); });
+    }
+};
+
+// Runs expat over one XML part and hands the handler's start(name, attributes), end(name) and
+// text(bytes) the elements' local names (namespace prefixes dropped). The big parts of a workbook
+// (sheets, shared strings) go through here: QXmlStreamReader's QString per token costs more than
+// the rest of the reading. An exception a handler throws stops the scan and is thrown again here.
+template <class Handler> bool scanXml(const QByteArray& part, Handler& handler)
+{
+    using Scan = ExpatScan<Handler>;
+    std::unique_ptr<std::remove_pointer_t<XML_Parser>, decltype(&XML_ParserFree)> parser(
+        XML_ParserCreateNS(nullptr, '\x01'), &XML_ParserFree);
+    if (!parser)
+        throw std::bad_alloc();
+    Scan scan{&handler, parser.get(), {}};
+    XML_SetUserData(parser.get(), &scan);
+    XML_SetElementHandler(parser.get(), &Scan::start, &Scan::end);
+    XML_SetCharacterDataHandler(parser.get(), &Scan::text);
+    bool ok = true;
+    constexpr qsizetype kBlock = 1 << 24;
+    for (qsizetype at = 0; ok && at < part.size(); at += kBlock) {
+        const qsizetype length = qMin(kBlock, part.size() - at);
+        ok = XML_Parse(parser.get(), part.constData() + at, int(length), XML_FALSE) == XML_STATUS_OK;
+    }
+    ok = ok && XML_Parse(parser.get(), nullptr, 0, XML_TRUE) == XML_STATUS_OK;
+    if (scan.failure)
+        std::rethrow_exception(scan.failure);
+    return ok;
 }
+
+// The texts of a shared strings part: each <si> is the text of its <t> elements (rich text runs
+// included, phonetic runs left out).
+struct SharedStringsScan
+{
+    QStringList strings;
+    std::string current;
+    bool inItem = false;
+    bool inText = false;
+    int phonetic = 0;
+
+    void start(const char* name, const XML_Char**)
+    {
+        if (std::strcmp(name, "si") == 0) {
+            inItem = true;
+            phonetic = 0;
+            current.clear();
+        } else if (std::strcmp(name, "rPh") == 0) {
+            ++phonetic;
+        } else if (inItem && phonetic == 0 && std::strcmp(name, "t") == 0) {
+            inText = true;
+        }
+    }
+    void end(const char* name)
+    {
+        if (std::strcmp(name, "t") == 0) {
+            inText = false;
+        } else if (std::strcmp(name, "rPh") == 0) {
+            --phonetic;
+        } else if (std::strcmp(name, "si") == 0) {
+            inItem = false;
+            strings << QString::fromUtf8(current.data(), qsizetype(current.size()));
+        }
+    }
+    void text(const char* bytes, int length)
+    {
+        if (inText)
+            current.append(bytes, size_t(length));
+    }
+};
 
 // Whether a number format shows a date, a time or both: the letters outside quoted text,
 // brackets and escapes decide.
@@ -192,14 +285,10 @@ void XlsxSpreadsheet::readWorkbook()
 
 void XlsxSpreadsheet::readSharedStrings()
 {
-    QXmlStreamReader xml(m_parts.value(kSharedStrings, kEmptyPart));
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
-            m_sharedStrings << collectText(xml);
-    }
-    if (xml.hasError())
+    SharedStringsScan scan;
+    if (!scanXml(m_parts.value(kSharedStrings, kEmptyPart), scan))
         throwDamaged();
+    m_sharedStrings = std::move(scan.strings);
 }
 
 void XlsxSpreadsheet::readStyles()
@@ -250,25 +339,26 @@ void XlsxSpreadsheet::readStyles()
         throwDamaged();
 }
 
-QString XlsxSpreadsheet::cellText(const QString& type, int style, const QString& value) const
+QString XlsxSpreadsheet::cellText(QByteArrayView type, int style, const std::string& value) const
 {
-    if (type == QLatin1String("s")) {
+    if (type == "s") {
         bool ok = false;
-        const int index = value.toInt(&ok);
+        const int index = QByteArrayView(value.data(), qsizetype(value.size())).toInt(&ok);
         if (!ok || index < 0 || index >= m_sharedStrings.size())
             throwDamaged();
         return m_sharedStrings.at(index);
     }
-    if (type == QLatin1String("b"))
-        return value == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    if (!type.isEmpty() && type != QLatin1String("n"))
-        return value; // inline and formula strings, errors
-    if (value.isEmpty())
-        return value;
+    const QString text = QString::fromUtf8(value.data(), qsizetype(value.size()));
+    if (type == "b")
+        return text == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    if (!type.isEmpty() && type != "n")
+        return text; // inline and formula strings, errors
+    if (text.isEmpty())
+        return text;
     bool ok = false;
-    const double number = value.toDouble(&ok);
+    const double number = text.toDouble(&ok);
     if (!ok)
-        return value;
+        return text;
     const CellStyle look = style >= 0 && style < m_styles.size() ? m_styles.at(style) : CellStyle{};
     switch (look.look) {
     case NumberLook::Date:
@@ -285,72 +375,113 @@ QString XlsxSpreadsheet::cellText(const QString& type, int style, const QString&
     return cell_text::number(number);
 }
 
+// The cells of a worksheet part, row by row, as the texts a user sees.
+struct XlsxSpreadsheet::SheetScan
+{
+    const XlsxSpreadsheet& book;
+    SheetRows rows;
+    int rowNumber = -1;
+    int columnNumber = -1;
+    int width = 0;
+    std::string type;
+    int style = 0;
+    std::string value;
+    bool inInline = false;
+    bool capturing = false;
+    int phonetic = 0;
+
+    void start(const char* name, const XML_Char** attributes)
+    {
+        if (std::strcmp(name, "c") == 0)
+            startCell(attributes);
+        else if (std::strcmp(name, "v") == 0) {
+            value.clear();
+            capturing = true;
+        } else if (std::strcmp(name, "is") == 0) {
+            value.clear();
+            inInline = true;
+            phonetic = 0;
+        } else if (inInline && std::strcmp(name, "rPh") == 0)
+            ++phonetic;
+        else if (inInline && phonetic == 0 && std::strcmp(name, "t") == 0)
+            capturing = true;
+        else if (std::strcmp(name, "row") == 0)
+            startRow(attributes);
+        else if (std::strcmp(name, "dimension") == 0)
+            reserve(attribute(attributes, "ref"));
+    }
+    void end(const char* name)
+    {
+        if (std::strcmp(name, "v") == 0 || std::strcmp(name, "t") == 0)
+            capturing = false;
+        else if (std::strcmp(name, "rPh") == 0)
+            --phonetic;
+        else if (std::strcmp(name, "is") == 0)
+            inInline = false;
+        else if (std::strcmp(name, "c") == 0)
+            endCell();
+    }
+    void text(const char* bytes, int length)
+    {
+        if (capturing)
+            value.append(bytes, size_t(length));
+    }
+
+    // "A1:L100001": room for the rows and columns the sheet says it uses.
+    void reserve(QByteArrayView ref)
+    {
+        const QByteArray whole = ref.toByteArray();
+        const QByteArray last = whole.mid(whole.indexOf(':') + 1);
+        qsizetype digits = 0;
+        while (digits < last.size() && !(last.at(digits) >= '0' && last.at(digits) <= '9'))
+            ++digits;
+        rows.reserve(qBound(0, last.mid(digits).toInt(), 1 << 20));
+        width = qBound(0, columnOfReference(last) + 1, 256);
+    }
+    void startRow(const XML_Char** attributes)
+    {
+        const QByteArrayView r = attribute(attributes, "r");
+        rowNumber = r.isEmpty() ? rowNumber + 1 : r.toInt() - 1;
+        columnNumber = -1;
+        if (rowNumber < 0 || rowNumber > 1048575)
+            throwDamaged();
+    }
+    void startCell(const XML_Char** attributes)
+    {
+        const QByteArrayView r = attribute(attributes, "r");
+        columnNumber = r.isEmpty() ? columnNumber + 1 : columnOfReference(r);
+        if (columnNumber < 0 || columnNumber > 16383)
+            throwDamaged();
+        const QByteArrayView t = attribute(attributes, "t");
+        type.assign(t.data(), size_t(t.size()));
+        style = attribute(attributes, "s").toInt();
+        value.clear();
+    }
+    void endCell()
+    {
+        const QString text = book.cellText(QByteArrayView(type.data(), qsizetype(type.size())), style, value);
+        if (text.isEmpty())
+            return;
+        while (rows.size() <= rowNumber) {
+            rows.append(QStringList());
+            rows.last().reserve(width);
+        }
+        QStringList& row = rows[rowNumber];
+        while (row.size() <= columnNumber)
+            row.append(QString());
+        row[columnNumber] = text;
+    }
+};
+
 SheetRows XlsxSpreadsheet::readSheet(int index) const
 {
     if (index < 0 || index >= m_sheetParts.size() || !m_parts.contains(m_sheetParts.at(index)))
         throwDamaged();
-    SheetRows rows;
-    QXmlStreamReader xml(m_parts.value(m_sheetParts.at(index)));
-    int rowNumber = -1;
-    int columnNumber = -1;
-    QString type;
-    type.reserve(16);
-    int style = 0;
-    int width = 0;
-    QString value;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            const QStringView name = xml.name();
-            if (name == QLatin1String("dimension")) {
-                // "A1:L100001": room for the rows and columns the sheet says it uses.
-                const QStringView ref = xml.attributes().value(QLatin1String("ref"));
-                const QStringView last = ref.mid(ref.indexOf(QLatin1Char(':')) + 1);
-                qsizetype digits = 0;
-                while (digits < last.size() && !last.at(digits).isDigit())
-                    ++digits;
-                rows.reserve(qBound(0, last.mid(digits).toInt(), 1 << 20));
-                width = qBound(0, columnOfReference(last) + 1, 256);
-            } else if (name == QLatin1String("row")) {
-                const QStringView r = xml.attributes().value(QLatin1String("r"));
-                rowNumber = r.isEmpty() ? rowNumber + 1 : r.toInt() - 1;
-                columnNumber = -1;
-                if (rowNumber < 0 || rowNumber > 1048575)
-                    throwDamaged();
-            } else if (name == QLatin1String("c")) {
-                const auto attributes = xml.attributes();
-                const QStringView r = attributes.value(QLatin1String("r"));
-                columnNumber = r.isEmpty() ? columnNumber + 1 : columnOfReference(r);
-                if (columnNumber < 0 || columnNumber > 16383)
-                    throwDamaged();
-                const QStringView t = attributes.value(QLatin1String("t"));
-                type.resize(0);
-                type.append(t);
-                style = attributes.value(QLatin1String("s")).toInt();
-                value.clear();
-            } else if (name == QLatin1String("v")) {
-                value = xml.readElementText();
-            } else if (name == QLatin1String("is")) {
-                value = collectText(xml);
-            }
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
-            const QString text = cellText(type, style, value);
-            if (text.isEmpty())
-                continue;
-            while (rows.size() <= rowNumber) {
-                rows.append(QStringList());
-                rows.last().reserve(width);
-            }
-            QStringList& row = rows[rowNumber];
-            while (row.size() <= columnNumber)
-                row.append(QString());
-            row[columnNumber] = text;
-        }
-    }
-    if (xml.hasError())
+    SheetScan scan{*this};
+    if (!scanXml(m_parts.value(m_sheetParts.at(index)), scan))
         throwDamaged();
-    dropTrailingEmptyRows(rows);
-    return rows;
+    dropTrailingEmptyRows(scan.rows);
+    return std::move(scan.rows);
 }
 
 } // namespace parvel

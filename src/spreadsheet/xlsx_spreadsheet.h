@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QVector>
+#include <string>
 
 namespace parvel {
 
@@ -34,7 +35,8 @@ private:
     void readWorkbook();
     void readSharedStrings();
     void readStyles();
-    QString cellText(const QString& type, int style, const QString& value) const;
+    struct SheetScan;
+    QString cellText(QByteArrayView type, int style, const std::string& value) const;
 
     QHash<QString, QByteArray> m_parts;
     QStringList m_sheetNames;

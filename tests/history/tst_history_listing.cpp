@@ -25,6 +25,8 @@ private slots:
     void templateDateRangeAndSignState();
     void cellsOfARow_data() { addEngineRows(); }
     void cellsOfARow();
+    void storedTextsInOtherForms_data();
+    void storedTextsInOtherForms();
     void pagesFollowTheSerials_data() { addEngineRows(); }
     void pagesFollowTheSerials();
     void containsFollowsChangesAndDeletes_data() { addEngineRows(); }
@@ -251,6 +253,43 @@ void TestHistoryListing::cellsOfARow()
     QCOMPARE(cells.at(71), QStringLiteral("自定"));
     QCOMPARE(cells.at(72), QStringLiteral("√"));
     QCOMPARE(cells.at(91), QString());
+}
+
+// Older data keeps dates, times and check boxes in other forms; SQLite stores them as they came.
+void TestHistoryListing::storedTextsInOtherForms_data()
+{
+    QTest::addColumn<QVariant>("addDate");
+    QTest::addColumn<QVariant>("signTime");
+    QTest::addColumn<QVariant>("check");
+    QTest::addColumn<QStringList>("cells"); // columns 3, 4 and 72
+    QTest::newRow("stored forms") << QVariant("2016-05-07") << QVariant("2016-05-08 09:10:11") << QVariant(1)
+                                  << QStringList{"2016-05-07", "2016-05-08 09:10:11", "√"};
+    QTest::newRow("date with time, date alone")
+        << QVariant("2016-05-07 00:00:00") << QVariant("2016-05-08") << QVariant(-1)
+        << QStringList{"2016-05-07", "2016-05-08 00:00:00", "√"};
+    QTest::newRow("T between date and time")
+        << QVariant("2016-05-07") << QVariant("2016-05-08T09:10:11") << QVariant("True")
+        << QStringList{"2016-05-07", "2016-05-08 09:10:11", "√"};
+    QTest::newRow("no such day or hour") << QVariant("2016-02-30") << QVariant("2016-05-08 25:10:11")
+                                         << QVariant(2) << QStringList{"", "", ""};
+    QTest::newRow("not a date, unticked")
+        << QVariant("07.05.2016") << QVariant("  ") << QVariant(0) << QStringList{"", "", ""};
+}
+
+void TestHistoryListing::storedTextsInOtherForms()
+{
+    QFETCH(QVariant, addDate);
+    QFETCH(QVariant, signTime);
+    QFETCH(QVariant, check);
+    QFETCH(QStringList, cells);
+    ScratchDatabase scratch{Engine::Sqlite};
+    auto db = historyDatabase(scratch);
+    db->exec("INSERT INTO ExpressList(FLCode,PaLi,AddDate,SignTime,GX1) VALUES(1,1,?,?,?)",
+             {addDate, signTime, check});
+    const QList<HistoryRow> rows = HistoryListing(*db, {}).rows({PageSeek::From::Start, {}, 0, 10});
+    QCOMPARE(rows.size(), 1);
+    const QStringList& row = rows.first().cells;
+    QCOMPARE((QStringList{row.at(3), row.at(4), row.at(72)}), cells);
 }
 
 void TestHistoryListing::pagesFollowTheSerials()

@@ -27,6 +27,8 @@ private slots:
     void unreadableFilesAreRefused_data();
     void unreadableFilesAreRefused();
     void zipBombStopsAtTheLimit();
+    void xlsxPartsWithPrefixesRunsAndEntities();
+    void xlsxSharedStringOutOfRangeIsDamaged();
 
 private:
     QTemporaryDir m_dir;
@@ -106,6 +108,46 @@ QString writeZip(const QString& path, qint64 sheetBytes)
     archive_write_close(zip);
     archive_write_free(zip);
     return path;
+}
+
+// A zip package of the given parts, as another program may write them.
+QString writePackage(const QString& path, const QList<QPair<QByteArray, QByteArray>>& parts)
+{
+    archive* zip = archive_write_new();
+    archive_write_set_format_zip(zip);
+    archive_write_open_filename(zip, path.toUtf8().constData());
+    for (const auto& [name, bytes] : parts) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, name.constData());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, bytes.size());
+        archive_write_header(zip, entry);
+        archive_write_data(zip, bytes.constData(), size_t(bytes.size()));
+        archive_entry_free(entry);
+    }
+    archive_write_close(zip);
+    archive_write_free(zip);
+    return path;
+}
+
+// A one-sheet package whose sheet and shared strings use the "x:" prefix for the spreadsheet
+// namespace.
+QString writePrefixedPackage(const QString& path, const QByteArray& sharedStrings, const QByteArray& sheet)
+{
+    const QByteArray ns = "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray relNs =
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    return writePackage(
+        path, {{"xl/workbook.xml", "<x:workbook " + ns + " " + relNs +
+                                       "><x:sheets><x:sheet name=\"订单\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                       "</x:sheets></x:workbook>"},
+               {"xl/_rels/workbook.xml.rels",
+                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+               {"xl/sharedStrings.xml", "<x:sst " + ns + ">" + sharedStrings + "</x:sst>"},
+               {"xl/worksheets/sheet1.xml",
+                "<x:worksheet " + ns + "><x:sheetData>" + sheet + "</x:sheetData></x:worksheet>"}});
 }
 
 QString readError(const QString& path)
@@ -232,6 +274,36 @@ void TestSpreadsheetReaders::zipBombStopsAtTheLimit()
     // Under the limit the same package is read (and found to hold no workbook part it can use).
     XlsxSpreadsheet book(path, qint64(4) << 20);
     QVERIFY(book.sheetNames().isEmpty());
+}
+
+void TestSpreadsheetReaders::xlsxPartsWithPrefixesRunsAndEntities()
+{
+    // Rich text runs join; phonetic runs are left out; entities and character references are read.
+    const QByteArray strings = "<x:si><x:t>张&amp;三</x:t></x:si>"
+                               "<x:si><x:r><x:t>深圳</x:t></x:r><x:r><x:t xml:space=\"preserve\"> 南山</x:t>"
+                               "</x:r><x:rPh sb=\"0\" eb=\"1\"><x:t>シンセン</x:t></x:rPh></x:si>";
+    const QByteArray sheet = "<x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>0</x:v></x:c>"
+                             "<x:c r=\"C1\" t=\"s\"><x:v>1</x:v></x:c></x:row>"
+                             "<x:row r=\"3\"><x:c t=\"inlineStr\"><x:is><x:t>&#x674E;&lt;四&gt;</x:t>"
+                             "<x:rPh><x:t>リ</x:t></x:rPh></x:is></x:c>"
+                             "<x:c><x:v>13800138000</x:v></x:c><x:c t=\"b\"><x:v>1</x:v></x:c></x:row>";
+    const QString path =
+        writePrefixedPackage(m_dir.filePath(QStringLiteral("prefixed.xlsx")), strings, sheet);
+    const auto book = Spreadsheet::open(path);
+    QCOMPARE(book->sheetNames(), QStringList{"订单"});
+    const SheetRows rows = book->readSheet(0);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0), (QStringList{"张&三", QString(), "深圳 南山"}));
+    QVERIFY(rows.at(1).isEmpty());
+    QCOMPARE(rows.at(2), (QStringList{"李<四>", "13800138000", "TRUE"}));
+}
+
+void TestSpreadsheetReaders::xlsxSharedStringOutOfRangeIsDamaged()
+{
+    const QString path =
+        writePrefixedPackage(m_dir.filePath(QStringLiteral("index.xlsx")), "<x:si><x:t>一</x:t></x:si>",
+                             "<x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>1</x:v></x:c></x:row>");
+    QCOMPARE(readError(path), spreadsheet_message::damaged());
 }
 
 QTEST_GUILESS_MAIN(TestSpreadsheetReaders)
