@@ -21,8 +21,6 @@ using namespace parvel::bench;
 
 namespace {
 
-enum BenchEngine { kSqlite, kPostgres };
-
 constexpr int kWaybills = 1000000;
 constexpr int kPerDay = 300;
 const QString kPostgresName = QStringLiteral("parvel_bench_history");
@@ -82,7 +80,7 @@ SharedBenchDatabases& histories()
 
 const Database* sharedHistory(BenchEngine engine, benchmark::State& state)
 {
-    return histories().get(engine == kPostgres, state);
+    return histories().get(engine, state);
 }
 
 void BM_BuildHistory(benchmark::State& state)
@@ -215,10 +213,5 @@ BENCHMARK(BM_Export100k)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    histories().clear();
-    return 0;
+    return runBenchmarks(argc, argv, histories());
 }

@@ -26,8 +26,6 @@ constexpr int kTextColumns = 24;
 const QString kPostgresName = QStringLiteral("parvel_bench_paged_listing");
 const KeysetPaging kPaging({QStringLiteral("Day"), QStringLiteral("Id")});
 
-enum BenchEngine { kSqlite, kPostgres };
-
 QString textColumn(int n)
 {
     return QStringLiteral("T%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -113,7 +111,7 @@ SharedBenchDatabases& listings()
 
 const Database* sharedListing(BenchEngine engine, benchmark::State& state)
 {
-    return listings().get(engine == kPostgres, state);
+    return listings().get(engine, state);
 }
 
 void BM_BuildListing(benchmark::State& state)
@@ -178,10 +176,5 @@ BENCHMARK(BM_Jump)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    listings().clear();
-    return 0;
+    return runBenchmarks(argc, argv, listings());
 }

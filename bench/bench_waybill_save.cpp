@@ -26,8 +26,6 @@ constexpr int kRecipients = 90000;
 const QString kPostgresName = QStringLiteral("parvel_bench_waybill_save");
 const QString kTemplate = QStringLiteral("示例模板");
 
-enum BenchEngine { kSqlite, kPostgres };
-
 // Numbers 1..count from the server: a recursive CTE on SQLite, generate_series on PostgreSQL.
 QString numbers(const Database& db, int count)
 {
@@ -98,7 +96,7 @@ SharedBenchDatabases& databases()
 
 const Database* sharedDatabase(BenchEngine engine, benchmark::State& state)
 {
-    return databases().get(engine == kPostgres, state);
+    return databases().get(engine, state);
 }
 
 // A waybill as a desk types it: a sender from the address book, a recipient, the proposed
@@ -167,10 +165,5 @@ BENCHMARK(BM_SaveWaybill)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    databases().clear();
-    return 0;
+    return runBenchmarks(argc, argv, databases());
 }

@@ -4,11 +4,15 @@
 
 #include "bench_postgres.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <map>
 
 namespace parvel::bench {
+
+// The engines a benchmark runs on (its first argument).
+enum BenchEngine { kSqlite, kPostgres };
 
 class SharedBenchDatabases
 {
@@ -25,8 +29,9 @@ public:
 
     // The filled database of the engine, built on first use; nullptr (and the state skipped) when
     // the engine is unavailable.
-    const Database* get(bool onPostgres, benchmark::State& state)
+    const Database* get(BenchEngine engine, benchmark::State& state)
     {
+        const bool onPostgres = engine == kPostgres;
         if (auto found = m_shared.find(onPostgres); found != m_shared.end())
             return found->second->db.get();
         auto shared = std::make_unique<Shared>();
@@ -63,5 +68,17 @@ private:
     Fill m_fill;
     std::map<bool, std::unique_ptr<Shared>> m_shared;
 };
+
+// The main() of a benchmark program over shared databases: runs the registered benchmarks, then
+// drops the databases.
+inline int runBenchmarks(int argc, char** argv, SharedBenchDatabases& shared)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    shared.clear();
+    return 0;
+}
 
 } // namespace parvel::bench
