@@ -2,6 +2,7 @@
 
 #include "addressbook/contact_codes.h"
 #include "addressbook/contains_search.h"
+#include "db/contact_text_index.h"
 #include "db/database.h"
 #include "db/keyset_paging.h"
 #include "db/sql_values.h"
@@ -191,44 +192,98 @@ bool ContactStore::hasMembers(const QString& group) const
     return m_db.query(sql, {group}).next();
 }
 
-// The text test comes first: it rules out most rows before the flags are read.
-ContactPage ContactStore::search(int item, const QString& text, const ContactCursor& after, int limit) const
+ContactStore::Search ContactStore::startSearch(int item, const QString& text) const
 {
-    const QString column = m_table.searchColumn(item);
+    Search search{item, text};
+    if (m_table.searchColumn(item).isEmpty())
+        return search;
+    search.counted = countMatchesUpTo(search, kSearchCountLimit);
+    search.complete = search.counted < kSearchCountLimit;
+    search.narrowed = search.complete && !text.isEmpty() && ContactTextIndex(m_db, m_table.table()).usable();
+    return search;
+}
+
+// The keystroke's count walks the index's candidates (in SQLite the FTS table drives the join, so
+// the walk stops at the limit instead of gathering every candidate first).
+int ContactStore::countMatchesUpTo(const Search& search, int limit) const
+{
+    const QString column = m_table.searchColumn(search.item);
+    const ContactTextIndex index(m_db, m_table.table());
+    const ContactTextIndex::Condition candidates = index.candidates(column, search.text);
+    const QString table = m_table.table();
+    QVariantList params;
+    QString from = QStringLiteral(" FROM ") + table;
+    QString where = QStringLiteral(" WHERE ");
+    if (!candidates.sql.isEmpty() && m_db.engine() == Engine::Sqlite) {
+        const QString grams = ContactTextIndex::sqliteTable(table);
+        from = QStringLiteral(" FROM %1 CROSS JOIN %2 ON %2.rowid=%1.rowid").arg(grams, table);
+        where += grams + QStringLiteral(" MATCH ? AND ");
+        params << ContactTextIndex::sqliteMatch(column, search.text);
+    } else if (!candidates.sql.isEmpty()) {
+        where += candidates.sql + QStringLiteral(" AND ");
+        params << candidates.values;
+    }
+    const ContainsSearch contains(m_db, table + QLatin1Char('.') + column, search.text);
+    where += contains.condition() + QStringLiteral(" AND %1.YN=? AND %1.FLGroup<>''").arg(table);
+    params << contains.value() << false << limit;
+    return m_db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1") + from + where +
+                    QStringLiteral(" LIMIT ?) matches"),
+                params)
+        .toInt();
+}
+
+// The text test comes first: it rules out most rows before the flags are read.
+QString ContactStore::searchWhere(const Search& search, QVariantList& params) const
+{
+    const QString column = m_table.searchColumn(search.item);
     if (column.isEmpty())
         return {};
-    const ContainsSearch contains(m_db, column, text);
-    QString sql = selectColumns() + QStringLiteral(" WHERE ") + contains.condition() +
-                  QStringLiteral(" AND YN=? AND FLGroup<>''") + kPaging.after(cursorValues(after));
-    QVariantList params{contains.value(), false};
+    QString where = QStringLiteral(" WHERE ");
+    if (search.narrowed) {
+        const ContactTextIndex::Condition candidates =
+            ContactTextIndex(m_db, m_table.table()).candidates(column, search.text);
+        if (!candidates.sql.isEmpty()) {
+            where += candidates.sql + QStringLiteral(" AND ");
+            params << candidates.values;
+        }
+    }
+    const ContainsSearch contains(m_db, column, search.text);
+    params << contains.value() << false;
+    return where + contains.condition() + QStringLiteral(" AND YN=? AND FLGroup<>''");
+}
+
+ContactPage ContactStore::search(int item, const QString& text, const ContactCursor& after, int limit) const
+{
+    const Search started = startSearch(item, text);
+    QVariantList params;
+    const QString where = searchWhere(started, params);
+    if (where.isEmpty())
+        return {};
+    const QString sql = selectColumns() + where + kPaging.after(cursorValues(after)) + kPaging.orderBy() +
+                        KeysetPaging::limit();
     kPaging.bindAfter(params, cursorValues(after));
-    sql += kPaging.orderBy() + KeysetPaging::limit();
     params << KeysetPaging::limitValue(limit);
     QSqlQuery query = m_db.query(sql, params);
     return readPage(query, limit);
 }
 
-QList<ContactRecord> ContactStore::searchAt(int item, const QString& text, const PageSeek& seek) const
+QList<ContactRecord> ContactStore::searchAt(const Search& search, const PageSeek& seek) const
 {
-    const QString column = m_table.searchColumn(item);
-    if (column.isEmpty())
+    QVariantList params;
+    const QString where = searchWhere(search, params);
+    if (where.isEmpty())
         return {};
-    const ContainsSearch contains(m_db, column, text);
-    return readSeek(selectColumns() + QStringLiteral(" WHERE ") + contains.condition() +
-                        QStringLiteral(" AND YN=? AND FLGroup<>''"),
-                    {contains.value(), false}, seek);
+    return readSeek(selectColumns() + where, params, seek);
 }
 
-int ContactStore::searchCount(int item, const QString& text) const
+int ContactStore::searchCount(const Search& search) const
 {
-    const QString column = m_table.searchColumn(item);
-    if (column.isEmpty())
-        return 0;
-    const ContainsSearch contains(m_db, column, text);
-    return KeysetPaging::countRows(m_db,
-                                   QStringLiteral("FROM ") + m_table.table() + QStringLiteral(" WHERE ") +
-                                       contains.condition() + QStringLiteral(" AND YN=? AND FLGroup<>''"),
-                                   {contains.value(), false});
+    if (search.complete)
+        return search.counted;
+    QVariantList params;
+    const QString where = searchWhere(search, params);
+    return KeysetPaging::countRows(m_db, QStringLiteral("FROM ") + m_table.table() + where, params);
 }
 
 ContactGroupTree ContactStore::groupTree() const

@@ -58,15 +58,33 @@ public:
     int memberCount(const QString& group) const;
     bool hasMembers(const QString& group) const;
 
+    // A search as the list windows run it. At the keystroke the matches are counted only up to
+    // kSearchCountLimit, through the text index: below the limit the count is exact and the pages
+    // are read through the index too; at the limit the text is a common one, the count is
+    // provisional (searchCount() tells the whole number, later) and the pages are read in list
+    // order, where such matches fill a page after a few rows.
+    struct Search
+    {
+        int item = -1;
+        QString text;
+        int counted = 0;
+        bool complete = true;
+        bool narrowed = false;
+    };
+    static constexpr int kSearchCountLimit = 1000;
+
     // Contacts (never groups, never rows outside the tree) of every group whose column of search
-    // item `item` (0..17, ContactTable::searchColumn) contains `text`, in list order, a page at a
-    // time. The windows do not search an empty text; here it matches every contact.
+    // item `item` (0..17, ContactTable::searchColumn) contains `text`, in list order.
+    Search startSearch(int item, const QString& text) const;
+    // The rows of the search's listing a grid page asks for (PageSeek).
+    QList<ContactRecord> searchAt(const Search& search, const PageSeek& seek) const;
+    // How many rows the search lists: the count startSearch() made when it was complete,
+    // otherwise a count through the whole book.
+    int searchCount(const Search& search) const;
+    // The same search a page at a time: start with an invalid cursor, continue with page.next.
+    // The windows do not search an empty text; here it matches every contact.
     ContactPage search(int item, const QString& text, const ContactCursor& after = {},
                        int limit = kDefaultPageSize) const;
-    // The rows of the search's listing a grid page asks for (PageSeek).
-    QList<ContactRecord> searchAt(int item, const QString& text, const PageSeek& seek) const;
-    // How many rows search() lists.
-    int searchCount(int item, const QString& text) const;
 
     // Every group in the tree under the root, for a tree view and the move dialog.
     ContactGroupTree groupTree() const;
@@ -97,6 +115,10 @@ private:
                                   const PageSeek& seek) const;
     ContactRecord pseudoQuickSaveGroup() const;
     bool quickSaveGroupShownAsPseudo() const;
+    // " WHERE ..." of a search's rows (through the text index when narrowed), its values added
+    // to params; empty for an unknown search item.
+    QString searchWhere(const Search& search, QVariantList& params) const;
+    int countMatchesUpTo(const Search& search, int limit) const;
 
     const Database& m_db;
     const ContactTable& m_table;

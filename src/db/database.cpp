@@ -1,5 +1,7 @@
 #include "db/database.h"
 
+#include "db/sqlite_gram_tokenizer.h"
+
 #include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -90,6 +92,8 @@ bool Database::openConnection(QString* error) const
         // Foreign keys are not used; WAL lets readers and one writer work at once.
         tryExec(QStringLiteral("PRAGMA journal_mode=WAL"));
         tryExec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        if (!SqliteGramTokenizer::registerOn(db))
+            qWarning("the address books' text index is not usable on this SQLite (no FTS5)");
     } else {
         tryExec(QStringLiteral("SET client_min_messages TO WARNING"));
     }

@@ -40,6 +40,9 @@ public:
     {
         return QLatin1Char('"') + name.toLower() + QLatin1Char('"');
     }
+    // A LIKE pattern finding `text` anywhere, its %, _ and \ escaped with a backslash
+    // (PostgreSQL's default escape; SQLite needs ESCAPE '\\').
+    static QString containsPattern(const QString& text);
 };
 
 } // namespace parvel

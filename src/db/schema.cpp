@@ -1,5 +1,6 @@
 #include "db/schema.h"
 
+#include "db/contact_text_index.h"
 #include "db/database.h"
 #include "db/text_search_index.h"
 
@@ -96,7 +97,10 @@ TableDef contactTable(const QString& name, const QString& prefix)
     t.columns << numberedTexts(prefix, 1, 16, {8, 16}) << text(QStringLiteral("PinYin"));
     t.indexes << uniqueIndex(name, {QStringLiteral("FLCode")})
               << index(name, {QStringLiteral("FLGroup"), QStringLiteral("PaLi")})
-              << index(name, {prefix + QLatin1Char('1')});
+              << index(name, {prefix + QLatin1Char('1')})
+              // A search lists matches from every group in this order: a common text fills its
+              // first page from the start of this index.
+              << index(name, {QStringLiteral("PaLi"), QStringLiteral("FLCode")});
     // A new member's code follows the largest code of its length in the group: read from the
     // end of this index, not by reading every member (the quick-save group grows with every
     // waybill that brings a new contact).
@@ -373,8 +377,10 @@ void createSchema(const Database& db, DatabaseRole role)
         for (const QString& statement : createTableStatements(table, db.dialect()))
             db.exec(statement);
     transaction.commit();
-    if (role == DatabaseRole::Main)
+    if (role == DatabaseRole::Main) {
         TextSearchIndex::create(db);
+        ContactTextIndex::create(db);
+    }
 }
 
 } // namespace parvel

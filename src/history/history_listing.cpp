@@ -113,11 +113,7 @@ QString HistoryListing::globPattern(const QString& text)
 
 QString HistoryListing::likePattern(const QString& text)
 {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
+    return Dialect::containsPattern(text);
 }
 
 QString HistoryListing::textCondition(const HistoryFilter::TextCondition& condition,

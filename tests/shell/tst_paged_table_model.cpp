@@ -19,12 +19,13 @@ namespace {
 class NumberModel : public PagedTableModel
 {
 public:
-    NumberModel(int counted, int stored, int cacheLimit = kDefaultCacheLimit) : m_stored(stored)
+    NumberModel(int counted, int stored, int cacheLimit = kDefaultCacheLimit, bool lengthKnown = true)
+        : m_stored(stored)
     {
         setShowsEmptyRow(true);
         setPageRows(10);
         setCacheLimit(cacheLimit);
-        startListing(counted);
+        startListing(counted, lengthKnown);
     }
 
     QList<PageSeek> reads;
@@ -114,6 +115,7 @@ private slots:
     void lengthFollowsTheRowsThatCame_data();
     void lengthFollowsTheRowsThatCame();
     void emptyListingShowsOneEmptyRow();
+    void provisionalLengthIsNeverReadFromTheEnd();
     void rowBands();
     void buttonPanelKeepsRightButtonsAtTheRight();
 };
@@ -234,6 +236,28 @@ void TestPagedTableModel::lengthFollowsTheRowsThatCame()
     model.fetchAll();
     QCOMPARE(model.rowCount(), stored);
     QCOMPARE(model.index(stored - 1, 0).data().toInt(), stored);
+}
+
+// A count that stopped early: the rows past it exist, so the last rows counted are not the
+// listing's last rows and must not be read from its end.
+void TestPagedTableModel::provisionalLengthIsNeverReadFromTheEnd()
+{
+    NumberModel model(30, 95, NumberModel::kDefaultCacheLimit, false);
+    QVERIFY(!model.isLengthKnown());
+    QCOMPARE(model.rowCount(), 30);
+    QCOMPARE(model.index(29, 0).data().toInt(), 30);
+    QCOMPARE(model.index(25, 0).data().toInt(), 26);
+    for (const PageSeek& read : model.reads)
+        QVERIFY(read.from != PageSeek::From::End);
+    // The forward read of the last counted page found a row more: the listing grows.
+    QTRY_COMPARE(model.rowCount(), 31);
+    QCOMPARE(model.index(30, 0).data().toInt(), 31);
+
+    model.setKnownLength(95);
+    QVERIFY(model.isLengthKnown());
+    QCOMPARE(model.rowCount(), 95);
+    QCOMPARE(model.index(94, 0).data().toInt(), 95);
+    QCOMPARE(model.reads.constLast().from, PageSeek::From::End);
 }
 
 void TestPagedTableModel::emptyListingShowsOneEmptyRow()

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
+#include <QTimer>
 
 namespace parvel {
 
@@ -16,6 +17,9 @@ ContactBrowser::ContactBrowser(const ContactStore& store, bool withMoveTicks, QW
     : QObject(parent), m_store(store), m_currentGroup(contact_codes::kRootGroup)
 {
     m_model = new ContactListModel(store.table(), withMoveTicks, this);
+    m_countTimer = new QTimer(this);
+    m_countTimer->setSingleShot(true);
+    connect(m_countTimer, &QTimer::timeout, this, &ContactBrowser::completeListing);
     // The recipient picker right-aligns its last columns.
     m_model->setRightAlignTail(!withMoveTicks && store.table().kind() == ContactKind::Recipient);
     m_grid = new QTableView(parent);
@@ -65,6 +69,8 @@ void ContactBrowser::showFirstOr(int row)
 
 void ContactBrowser::listGroup(const QString& group, const QString& select)
 {
+    m_countPending = false;
+    m_countTimer->stop();
     m_currentGroup = group;
     const ContactStore& store = m_store;
     m_model->load([&store, group](const PageSeek& seek) { return store.membersAt(group, seek); },
@@ -92,11 +98,27 @@ void ContactBrowser::goBack()
 void ContactBrowser::search(int item, const QString& text)
 {
     const ContactStore& store = m_store;
-    m_model->load([&store, item, text](const PageSeek& seek) { return store.searchAt(item, text, seek); },
-                  store.searchCount(item, text));
+    const ContactStore::Search started = store.startSearch(item, text);
+    m_model->load([&store, started](const PageSeek& seek) { return store.searchAt(started, seek); },
+                  started.counted, started.complete);
+    m_pendingCount = started;
+    m_countPending = !started.complete;
+    if (m_countPending)
+        m_countTimer->start(kWholeCountDelayMs);
+    else
+        m_countTimer->stop();
     m_currentGroup.clear();
     emit listed();
     showFirstOr(0);
+}
+
+void ContactBrowser::completeListing()
+{
+    if (!m_countPending)
+        return;
+    m_countPending = false;
+    m_countTimer->stop();
+    m_model->setKnownLength(m_store.searchCount(m_pendingCount));
 }
 
 void ContactBrowser::restoreColumnWidths(const LayoutRow& row)
@@ -108,6 +130,8 @@ void ContactBrowser::restoreColumnWidths(const LayoutRow& row)
 bool ContactBrowser::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        // Moving in the grid (Ctrl+End above all) needs the listing's real length.
+        completeListing();
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             emit activated();

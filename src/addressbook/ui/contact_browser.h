@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+class QTimer;
+
 class QTableView;
 
 namespace parvel {
@@ -41,7 +43,12 @@ public:
     // One level up; the group we came from is the current row.
     void goBack();
     // Contacts of every group whose search item `item` contains `text`; the first is current.
+    // A common text is listed from a provisional count; the whole count follows when typing
+    // pauses (kWholeCountDelayMs) or the grid is used, whichever comes first.
     void search(int item, const QString& text);
+    static constexpr int kWholeCountDelayMs = 300;
+    // Counts a provisional search listing through now.
+    void completeListing();
 
     void restoreColumnWidths(const LayoutRow& row);
 
@@ -61,6 +68,9 @@ private:
 
     const ContactStore& m_store;
     QString m_currentGroup;
+    ContactStore::Search m_pendingCount;
+    QTimer* m_countTimer = nullptr;
+    bool m_countPending = false;
     QTableView* m_grid = nullptr;
     ContactListModel* m_model = nullptr;
 };

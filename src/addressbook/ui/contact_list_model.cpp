@@ -35,10 +35,10 @@ QVector<int> ContactListModel::designWidths(const QFontMetrics& metrics, bool wi
     return widths;
 }
 
-void ContactListModel::load(PageSource source, int total)
+void ContactListModel::load(PageSource source, int total, bool lengthKnown)
 {
     m_source = std::move(source);
-    startListing(total);
+    startListing(total, lengthKnown);
     // The first page at once: the window selects and shows its first rows right away.
     ensureLoaded(0);
 }

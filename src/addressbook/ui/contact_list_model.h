@@ -41,8 +41,9 @@ public:
     // an 11-digit number whole in the grid's font.
     static QVector<int> designWidths(const QFontMetrics& metrics, bool withMoveTicks);
 
-    // Empties the grid and lists `source`, which holds `total` rows (its count).
-    void load(PageSource source, int total);
+    // Empties the grid and lists `source`, which holds `total` rows (its count; at least that
+    // many when lengthKnown is false, see PagedTableModel::startListing).
+    void load(PageSource source, int total, bool lengthKnown = true);
     // Row of the record with this key, fetching further pages as needed; -1 when not listed.
     int rowOfKey(const QString& key);
 

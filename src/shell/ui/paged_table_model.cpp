@@ -13,7 +13,7 @@ int PagedTableModel::rowCount(const QModelIndex& parent) const
     return m_showsEmptyRow ? qMax(1, m_total) : m_total;
 }
 
-void PagedTableModel::startListing(int total)
+void PagedTableModel::startListing(int total, bool lengthKnown)
 {
     beginResetModel();
     clearRows();
@@ -21,7 +21,18 @@ void PagedTableModel::startListing(int total)
     m_recent.clear();
     m_total = m_listed = qMax(0, total);
     m_keepAll = false;
+    m_lengthKnown = lengthKnown;
     endResetModel();
+}
+
+void PagedTableModel::setKnownLength(int total)
+{
+    m_lengthKnown = true;
+    const int lastPage = (qMax(0, total) - 1) / m_pageRows;
+    if (total < m_listed)
+        forgetPagesFrom(total > 0 ? lastPage + 1 : 0);
+    m_listed = qMax(0, total);
+    matchLengthToRows();
 }
 
 bool PagedTableModel::ensureLoaded(int row)
@@ -75,7 +86,8 @@ PageSeek PagedTableModel::seekFor(int page) const
     }
     if (next != m_edges.end() && next.key() > page && next->rows > 0)
         consider({PageSeek::From::Before, next->first, (next.key() - page - 1) * m_pageRows, m_pageRows});
-    consider({PageSeek::From::End, {}, m_listed - first - expected, expected});
+    if (m_lengthKnown)
+        consider({PageSeek::From::End, {}, m_listed - first - expected, expected});
     return best;
 }
 

@@ -32,6 +32,10 @@ public:
     // empty row.
     int rowCount(const QModelIndex& parent = {}) const override;
     int listedCount() const { return m_total; }
+    // False while the listing's length is a provisional count (startListing(total, false)).
+    bool isLengthKnown() const { return m_lengthKnown; }
+    // The listing's whole length, once counted: the rows grow (or shrink) to it.
+    void setKnownLength(int total);
 
     // Reads the page of `row` unless it is held; false when the listing has no such row.
     bool ensureLoaded(int row);
@@ -49,7 +53,10 @@ protected:
     void setPageRows(int rows) { m_pageRows = qMax(1, rows); }
     void setCacheLimit(int pages) { m_cacheLimit = qMax(1, pages); }
     // Starts a listing of `total` rows: forgets the rows read (clearRows()) and resets the view.
-    void startListing(int total);
+    // A provisional total (lengthKnown false: a count that stopped early) is a lower bound: pages
+    // are then read from the start or next to pages read, never from the end, and reads forward
+    // lengthen the listing as they find more rows, until setKnownLength().
+    void startListing(int total, bool lengthKnown = true);
     bool keepsAllPages() const { return m_keepAll; }
 
     // Reads the rows `seek` asks for into page `page`, keeping at most `keep` (PageRows::store);
@@ -88,6 +95,7 @@ private:
     int m_cacheLimit = kDefaultCacheLimit;
     int m_pagesRead = 0;
     bool m_keepAll = false;
+    bool m_lengthKnown = true;
     bool m_showsEmptyRow = false;
     bool m_checkScheduled = false;
     QMap<int, Edges> m_edges;
