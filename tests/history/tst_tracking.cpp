@@ -420,7 +420,6 @@ void TestTracking::pagesGoThroughTheReader()
     ScratchDatabase scratch{Engine::Sqlite};
     auto db = historyDatabase(scratch, 2);
     TrackingServer server;
-    server.setPage("SF1", "已签收");
     FakeGrid grid;
     grid.addRow(1, "EMS国内", "SF1");
     grid.addRow(2, "EMS国内", "SF2");
