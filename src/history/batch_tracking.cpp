@@ -2,6 +2,7 @@
 
 #include "db/sql_error.h"
 #include "history/courier_tracking_code.h"
+#include "history/http_page_reader.h"
 #include "history/tracking_fetcher.h"
 #include "history/tracking_page.h"
 #include "history/ui/history_grid_access.h"
@@ -15,23 +16,19 @@ namespace {
 
 const QString kSignedText = QStringLiteral("已签收");
 
-bool isWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
 } // namespace
 
 BatchTracking::BatchTracking(HistoryGridAccess& grid, const Database& main, const TrackingSettings& settings,
-                             QObject* parent)
-    : QObject(parent), m_grid(grid), m_main(main), m_settings(settings), m_fetcher(new TrackingFetcher(this))
+                             TrackingPageReader* reader, QObject* parent)
+    : QObject(parent), m_grid(grid), m_main(main), m_settings(settings), m_fetcher(new TrackingFetcher(this)),
+      m_reader(reader ? reader : new HttpPageReader(this))
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &BatchTracking::tick);
-    connect(m_fetcher, &TrackingFetcher::fetched, this, &BatchTracking::fetched);
-    connect(m_fetcher, &TrackingFetcher::failed, this, &BatchTracking::fail);
+    connect(m_fetcher, &TrackingFetcher::fetched, this, &BatchTracking::addressFetched);
+    connect(m_fetcher, &TrackingFetcher::failed, this, [this] { failWhile(Waiting::Address); });
+    connect(m_reader, &TrackingPageReader::pageRead, this, &BatchTracking::pageRead);
+    connect(m_reader, &TrackingPageReader::pageFailed, this, [this] { failWhile(Waiting::Page); });
 }
 
 void BatchTracking::setIntervals(int requestMs, int skipMs)
@@ -54,6 +51,8 @@ bool BatchTracking::start()
 
 void BatchTracking::stop()
 {
+    if (m_waiting == Waiting::Page)
+        m_reader->cancel();
     m_running = false;
     m_waiting = Waiting::Nothing;
     m_timer.stop();
@@ -78,25 +77,40 @@ void BatchTracking::tick()
     m_fetcher->fetch(m_settings.requestUrl(code, m_grid.cell(m_row, tracking_column::kWaybillNumber)));
 }
 
-void BatchTracking::fetched(const QString& body)
+void BatchTracking::addressFetched(const QString& body)
 {
-    if (!m_running)
+    if (!isWaitingFor(Waiting::Address))
         return;
-    if (m_waiting == Waiting::Address) {
-        const QUrl address(body.trimmed());
-        if (!isWebAddress(address)) {
-            qWarning().noquote() << "tracking: the service answered no page address";
-            fail();
-            return;
-        }
-        m_waiting = Waiting::Page;
-        emit pageOpened(address);
-        m_fetcher->fetch(address);
+    const QUrl address(body.trimmed());
+    if (!TrackingSettings::isWebAddress(address)) {
+        qWarning().noquote() << "tracking: the service answered no page address";
+        fail();
         return;
     }
+    m_waiting = Waiting::Page;
+    emit pageOpened(address);
+    m_reader->read(address);
+}
+
+void BatchTracking::pageRead(const QString& html)
+{
+    if (!isWaitingFor(Waiting::Page))
+        return;
     m_waiting = Waiting::Nothing;
-    evaluate(body);
+    evaluate(html);
     nextRow(m_requestInterval);
+}
+
+bool BatchTracking::isWaitingFor(Waiting answer) const
+{
+    return m_running && m_waiting == answer;
+}
+
+void BatchTracking::failWhile(Waiting answer)
+{
+    // A late answer to a stopped walk, or to what it no longer waits for, changes nothing.
+    if (isWaitingFor(answer))
+        fail();
 }
 
 void BatchTracking::evaluate(const QString& html)

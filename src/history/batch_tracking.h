@@ -10,13 +10,15 @@ namespace parvel {
 class Database;
 class HistoryGridAccess;
 class TrackingFetcher;
+class TrackingPageReader;
 
 // Walks every data row of a history grid and signs off the waybills whose tracking page reports
 // delivery. Rows already signed ("已签收" in column 5) are passed over kSkipIntervalMs apart;
-// every other row is looked up: the tracking request, then the page it names; a delivered
-// waybill is signed off with the page's time (the current time when the page gives none) and
-// the grid shows it. Consecutive requests are at least the request interval apart. A failed
-// request stops the walk (stalled()); the grid's last row ends it (finished()).
+// every other row is looked up: the tracking request (an HTTP GET), then the page it names,
+// read by the page reader; a delivered waybill is signed off with the page's time (the current
+// time when the page gives none) and the grid shows it. Consecutive requests are at least the
+// request interval apart. A failed request or page stops the walk (stalled()); the grid's last
+// row ends it (finished()).
 class BatchTracking : public QObject
 {
     Q_OBJECT
@@ -25,8 +27,10 @@ public:
     static constexpr int kRequestIntervalMs = 4000;
     static constexpr int kSkipIntervalMs = 100;
 
+    // Pages are read by reader (not owned; used only while the walk runs and by stop()); without
+    // one, by plain HTTP GETs.
     BatchTracking(HistoryGridAccess& grid, const Database& main, const TrackingSettings& settings,
-                  QObject* parent = nullptr);
+                  TrackingPageReader* reader = nullptr, QObject* parent = nullptr);
 
     // Shorter waits for tests.
     void setIntervals(int requestMs, int skipMs);
@@ -48,7 +52,10 @@ private:
     enum class Waiting { Nothing, Address, Page };
 
     void tick();
-    void fetched(const QString& body);
+    void addressFetched(const QString& body);
+    void pageRead(const QString& html);
+    bool isWaitingFor(Waiting answer) const;
+    void failWhile(Waiting answer);
     void evaluate(const QString& html);
     void fail();
     void nextRow(int delayMs);
@@ -57,6 +64,7 @@ private:
     const Database& m_main;
     TrackingSettings m_settings;
     TrackingFetcher* m_fetcher = nullptr;
+    TrackingPageReader* m_reader = nullptr;
     QTimer m_timer;
     int m_requestInterval = kRequestIntervalMs;
     int m_skipInterval = kSkipIntervalMs;

@@ -19,6 +19,9 @@ void TrackingFetcher::fetch(const QUrl& url)
     QNetworkReply* reply = m_client->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();
+        // A request that a newer one replaced may still finish before its client is gone.
+        if (reply->manager() != m_client)
+            return;
         if (reply->error() != QNetworkReply::NoError) {
             qWarning().noquote() << "tracking: no answer from" << TrackingSettings::loggable(url)
                                  << reply->error();

@@ -17,12 +17,16 @@ QString TrackingSettings::problem() const
 {
     if (baseUrl.isEmpty())
         return QStringLiteral("未设置快递跟踪服务地址");
-    const QUrl url(baseUrl);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!isWebAddress(QUrl(baseUrl)))
         return QStringLiteral("快递跟踪服务地址只能是http或https地址");
     return {};
+}
+
+bool TrackingSettings::isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QString TrackingSettings::requestText(const QString& courierCode, const QString& waybillNumber) const

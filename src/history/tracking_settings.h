@@ -22,6 +22,8 @@ struct TrackingSettings
     // + "&nu=" + waybill number + " " (the text ends with one blank).
     QString requestText(const QString& courierCode, const QString& waybillNumber) const;
     QUrl requestUrl(const QString& courierCode, const QString& waybillNumber) const;
+    // An http or https address with a host: the only kind the tracking sends requests to.
+    static bool isWebAddress(const QUrl& url);
     // An address as it may be logged: without its query (where the key is).
     static QString loggable(const QUrl& url);
 };

@@ -4,6 +4,7 @@
 #include "history/batch_tracking.h"
 #include "history/courier_tracking_code.h"
 #include "history/tracking_page.h"
+#include "history/tracking_page_reader.h"
 #include "history/tracking_settings.h"
 #include "history/ui/history_grid_access.h"
 #include "test_databases.h"
@@ -29,6 +30,24 @@ std::unique_ptr<Database> historyDatabase(const ScratchDatabase& scratch, int ro
         db->exec("INSERT INTO ExpressList(FLCode,PaLi,Sign) VALUES(?,?,?)", {key, key, false});
     return db;
 }
+
+// Reads pages by handing over a fixed answer (no answer at all when silent).
+class ScriptedPageReader : public TrackingPageReader
+{
+public:
+    void read(const QUrl& address) override
+    {
+        addresses << address;
+        if (!silent)
+            QTimer::singleShot(0, this, [this] { html.isNull() ? emit pageFailed() : emit pageRead(html); });
+    }
+    void cancel() override { ++cancels; }
+
+    QString html; // null: the read fails
+    bool silent = false;
+    QList<QUrl> addresses;
+    int cancels = 0;
+};
 
 QStringList messages;
 void collectMessage(QtMsgType, const QMessageLogContext&, const QString& text)
@@ -59,6 +78,9 @@ private slots:
     void noAddressSendsNothing();
     void stopEndsTheWalk_data() { addEngineRows(); }
     void stopEndsTheWalk();
+    void pagesGoThroughTheReader_data();
+    void pagesGoThroughTheReader();
+    void stopCancelsThePageRead();
 };
 
 void TestTracking::courierTable_data()
@@ -379,6 +401,73 @@ void TestTracking::stopEndsTheWalk()
     QTest::qWait(50);
     QCOMPARE(server.targets().size(), 2);
     QVERIFY(!batch.isRunning());
+}
+
+void TestTracking::pagesGoThroughTheReader_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("stalls");
+    QTest::newRow("delivered") << "<p>已签收</p><span class=\"fontorange\">2026-03-05 08:09:10</span>"
+                               << false;
+    QTest::newRow("in transit") << "<p>运输中</p>" << false;
+    QTest::newRow("read failed") << QString() << true;
+}
+
+void TestTracking::pagesGoThroughTheReader()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, stalls);
+    ScratchDatabase scratch{Engine::Sqlite};
+    auto db = historyDatabase(scratch, 2);
+    TrackingServer server;
+    FakeGrid grid;
+    grid.addRow(1, "EMS国内", "SF1");
+    grid.addRow(2, "EMS国内", "SF2");
+    ScriptedPageReader reader;
+    reader.html = html;
+    BatchTracking batch(grid, *db, {server.base(), kKey}, &reader);
+    batch.setIntervals(5, 1);
+    QSignalSpy stalled(&batch, &BatchTracking::stalled);
+    QSignalSpy finished(&batch, &BatchTracking::finished);
+    QVERIFY(batch.start());
+    QVERIFY((stalls ? stalled : finished).wait(5000));
+    QCOMPARE(stalled.count(), int(stalls));
+    QCOMPARE(finished.count(), int(!stalls));
+    QVERIFY(!batch.isRunning());
+
+    // The tracking request still goes over HTTP; the page is the reader's.
+    const QString page = QStringLiteral("http://127.0.0.1:%1/page/").arg(QUrl(server.base()).port());
+    QCOMPARE(reader.addresses, stalls ? QList<QUrl>{QUrl(page + "SF1")}
+                                      : (QList<QUrl>{QUrl(page + "SF1"), QUrl(page + "SF2")}));
+    QCOMPARE(server.targets().filter("/page/").size(), 0);
+    QCOMPARE(server.targets().size(), reader.addresses.size());
+    const bool delivered = evaluateTrackingPage(html).delivered;
+    QCOMPARE(db->scalar("SELECT COUNT(*) FROM ExpressList WHERE Sign=?", {true}).toInt(), delivered ? 2 : 0);
+    QCOMPARE(grid.cell(0, tracking_column::kSignTime),
+             delivered ? QStringLiteral("2026-03-05 08:09:10") : QString());
+}
+
+void TestTracking::stopCancelsThePageRead()
+{
+    ScratchDatabase scratch{Engine::Sqlite};
+    auto db = historyDatabase(scratch, 1);
+    TrackingServer server;
+    FakeGrid grid;
+    grid.addRow(1, "EMS国内", "SF1");
+    ScriptedPageReader reader;
+    reader.silent = true;
+    BatchTracking batch(grid, *db, {server.base(), kKey}, &reader);
+    batch.setIntervals(5, 1);
+    QVERIFY(batch.start());
+    QTRY_COMPARE(reader.addresses.size(), 1);
+    QCOMPARE(reader.cancels, 0);
+    batch.stop();
+    QCOMPARE(reader.cancels, 1);
+    QVERIFY(!batch.isRunning());
+    // An answer after the stop is not taken.
+    emit reader.pageRead("<p>已签收</p>");
+    QCOMPARE(db->scalar("SELECT COUNT(*) FROM ExpressList WHERE Sign=?", {true}).toInt(), 0);
+    QCOMPARE(grid.cell(0, tracking_column::kSigned), QString());
 }
 
 QTEST_GUILESS_MAIN(TestTracking)

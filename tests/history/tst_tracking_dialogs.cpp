@@ -1,7 +1,10 @@
 #include "../admin/admin_fixture.h"
 #include "engine_rows.h"
+#include "history/tracking_fetcher.h"
+#include "history/tracking_page.h"
 #include "history/ui/batch_tracking_dialog.h"
 #include "history/ui/tracking_dialog.h"
+#include "history/ui/web_page_reader.h"
 #include "modal_driver.h"
 #include "tracking_fakes.h"
 
@@ -9,6 +12,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
@@ -25,6 +29,23 @@ const QString kDeliveredPage = QStringLiteral(
     "<html><head><title>SF1</title><script>function fenye(n){document.title='第'+n+'页';}</script></head>"
     "<body><div id=\"iframe880117_0\">广告</div><p>快件已签收</p>"
     "<span class=\"fontorange\">2026-03-04 17:05:09</span></body></html>");
+
+// A page that writes its delivery state and time with script: the HTML as sent holds neither
+// "已签收" nor the time's marker, only the document the browser builds from it does.
+const QString kScriptedPage = QStringLiteral(
+    "<html><head><title>SF5</title></head><body><script>"
+    "var done=String.fromCharCode(0x5df2,0x7b7e,0x6536);"
+    "var day=['2026','03','05'].join('-');"
+    "document.body.innerHTML='<p>'+done+'</p><span class=\"font'+'orange\">'+day+' 08:09:10</span>';"
+    "</script></body></html>");
+
+// A port nobody listens on (it was free a moment ago).
+quint16 closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
 
 template <typename T> T* child(QWidget* window, const QString& name)
 {
@@ -60,12 +81,23 @@ private slots:
     void noAddressSendsNothing();
     void batchSignsOffAndCloses();
     void batchStallsAndStops();
+    void batchStallsOnAPageThatDoesNotLoad_data();
+    void batchStallsOnAPageThatDoesNotLoad();
+    void readerStopsThePreviousLoad();
+    void readerRefusesOtherAddresses_data();
+    void readerRefusesOtherAddresses();
 
 private:
     const Database& main() { return m_context->data()->main(); }
     bool isSigned(int key)
     {
         return main().scalar("SELECT Sign FROM ExpressList WHERE PaLi=?", {key}).toBool();
+    }
+    QDateTime signTime(int key)
+    {
+        return main()
+            .scalar("SELECT SignTime FROM ExpressList WHERE PaLi=? AND Sign=?", {key, true})
+            .toDateTime();
     }
 
     std::unique_ptr<AdminHome> m_home;
@@ -78,11 +110,12 @@ void TestTrackingDialogs::init()
     QFETCH_GLOBAL(int, engine);
     m_home = std::make_unique<AdminHome>(Engine(engine));
     m_context = m_home->context();
-    for (int key = 1; key <= 3; ++key)
+    for (int key = 1; key <= 4; ++key)
         main().exec("INSERT INTO ExpressList(FLCode,PaLi,Sign) VALUES(?,?,?)", {key, key, false});
     m_server = std::make_unique<TrackingServer>();
     m_server->setPage("SF1", kDeliveredPage);
     m_server->setPage("SF2", "<html><body>运输中</body></html>");
+    m_server->setPage("SF5", kScriptedPage);
 }
 
 void TestTrackingDialogs::cleanup()
@@ -162,18 +195,33 @@ void TestTrackingDialogs::batchSignsOffAndCloses()
     grid.addRow(1, "顺丰速运", "SF1");
     grid.addRow(2, "顺丰速运", "SF0", true);
     grid.addRow(3, "顺丰速运", "SF2");
+    grid.addRow(4, "顺丰速运", "SF5");
     BatchTrackingDialog dialog(*m_context, grid, {m_server->base(), kKey});
     dialog.walk()->setIntervals(5, 1);
     QCOMPARE(dialog.objectName(), QStringLiteral("Fplgz"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("批量跟踪"));
+    auto* browser = child<QWebEngineView>(&dialog, "WebBrowser1");
+    QVERIFY(browser);
+    QCOMPARE(browser->parentWidget(), &dialog);
+    QSignalSpy loads(browser, &QWebEngineView::loadFinished);
     dialog.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 15000);
+    QVERIFY(!browser->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 20000);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(child<QProgressBar>(&dialog, "ProgressBar1")->value(), 3);
+    QCOMPARE(child<QProgressBar>(&dialog, "ProgressBar1")->value(), 4);
+    QCOMPARE(loads.count(), 3);
     QVERIFY(isSigned(1));
     QVERIFY(!isSigned(3));
     QCOMPARE(grid.cell(0, tracking_column::kSignTime), QStringLiteral("2026-03-04 17:05:09"));
-    QCOMPARE(m_server->targets().size(), 4);
+    QCOMPARE(signTime(1), QDateTime(QDate(2026, 3, 4), QTime(17, 5, 9)));
+
+    // Seen only as the browser builds it.
+    QVERIFY(!evaluateTrackingPage(kScriptedPage).delivered);
+    QCOMPARE(grid.cell(3, tracking_column::kSigned), QStringLiteral("已签收"));
+    QCOMPARE(grid.cell(3, tracking_column::kSignTime), QStringLiteral("2026-03-05 08:09:10"));
+    QCOMPARE(signTime(4), QDateTime(QDate(2026, 3, 5), QTime(8, 9, 10)));
+    QCOMPARE(m_server->targets().size(), 6);
+    QCOMPARE(m_server->targets().at(5), QStringLiteral("/page/SF5"));
 }
 
 void TestTrackingDialogs::batchStallsAndStops()
@@ -201,6 +249,89 @@ void TestTrackingDialogs::batchStallsAndStops()
     QVERIFY(!second.walk()->isRunning());
     QVERIFY(second.isVisible());
     QCOMPARE(m_server->targets().size(), asked + 2);
+}
+
+void TestTrackingDialogs::batchStallsOnAPageThatDoesNotLoad_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("timeoutMs");
+    // A refused connection ends the load at once: the time-out is far out of reach.
+    QTest::newRow("closed port") << "closed" << 600000;
+    QTest::newRow("no answer") << "held" << 300;
+}
+
+void TestTrackingDialogs::batchStallsOnAPageThatDoesNotLoad()
+{
+    QFETCH(QString, number);
+    QFETCH(int, timeoutMs);
+    m_server->setAddress("closed", QStringLiteral("http://127.0.0.1:%1/page/SF1").arg(closedPort()));
+    m_server->holdPage("held");
+    FakeGrid grid;
+    grid.addRow(1, "顺丰速运", "SF2");
+    grid.addRow(2, "顺丰速运", number);
+    grid.addRow(3, "顺丰速运", "SF1");
+    BatchTrackingDialog dialog(*m_context, grid, {m_server->base(), kKey});
+    QCOMPARE(dialog.pageReader()->timeout(), TrackingFetcher::kTimeoutMs);
+    dialog.pageReader()->setTimeout(timeoutMs);
+    dialog.walk()->setIntervals(5, 1);
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(&dialog, "Panel1")->isVisible(), 15000);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.walk()->isRunning());
+    QCOMPARE(dialog.walk()->currentRow(), 1);
+    QCOMPARE(child<QProgressBar>(&dialog, "ProgressBar1")->value(), 1);
+    QVERIFY(!isSigned(3));
+    QCOMPARE(m_server->targets().filter("nu=SF1").size(), 0);
+}
+
+void TestTrackingDialogs::readerStopsThePreviousLoad()
+{
+    m_server->holdPage("held");
+    QWebEngineView view;
+    WebPageReader reader(&view);
+    QSignalSpy read(&reader, &TrackingPageReader::pageRead);
+    QSignalSpy failed(&reader, &TrackingPageReader::pageFailed);
+    const QString page = QStringLiteral("http://127.0.0.1:%1/page/").arg(QUrl(m_server->base()).port());
+    reader.read(QUrl(page + "held"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->targets().contains("/page/held"), 15000);
+    reader.read(QUrl(page + "SF1"));
+    QVERIFY(read.wait(15000));
+    QCOMPARE(read.count(), 1);
+    QVERIFY(read.at(0).at(0).toString().contains("快件已签收"));
+    QCOMPARE(failed.count(), 0);
+
+    // Cancelled: the load is stopped and its end is not reported.
+    QSignalSpy loads(&view, &QWebEngineView::loadFinished);
+    reader.read(QUrl(page + "held"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->targets().filter("/page/held").size(), 2, 15000);
+    reader.cancel();
+    QVERIFY(loads.wait(15000));
+    QCOMPARE(loads.last().at(0).toBool(), false);
+    QCOMPARE(read.count(), 1);
+    QCOMPARE(failed.count(), 0);
+}
+
+void TestTrackingDialogs::readerRefusesOtherAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("file") << "file:///etc/hostname";
+    QTest::newRow("data") << "data:text/html,<p>已签收</p>";
+    QTest::newRow("no host") << "http:/page/SF1";
+}
+
+void TestTrackingDialogs::readerRefusesOtherAddresses()
+{
+    QFETCH(QString, address);
+    QWebEngineView view;
+    WebPageReader reader(&view);
+    QSignalSpy started(&view, &QWebEngineView::loadStarted);
+    QSignalSpy read(&reader, &TrackingPageReader::pageRead);
+    QSignalSpy failed(&reader, &TrackingPageReader::pageFailed);
+    reader.read(QUrl(address));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(read.count(), 0);
+    QCOMPARE(started.count(), 0);
+    QVERIFY(view.url().isEmpty());
 }
 
 QTEST_MAIN(TestTrackingDialogs)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -35,8 +36,9 @@ private:
     int m_current = 0;
 };
 
-// A tracking service on 127.0.0.1: "applyurl" answers the address of /page/<number>; pages by
-// number; the number "down" gets an HTTP error. Every request target is recorded.
+// A tracking service on 127.0.0.1: "applyurl" answers the address of /page/<number> (or the
+// address set for the number); pages by number; the number "down" gets an HTTP error; a held
+// page is never answered. Every request target is recorded.
 class TrackingServer : public QObject
 {
 public:
@@ -50,6 +52,8 @@ public:
     }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1/svc/").arg(m_server.serverPort()); }
     void setPage(const QString& number, const QString& html) { m_pages.insert(number, html); }
+    void setAddress(const QString& number, const QString& address) { m_addresses.insert(number, address); }
+    void holdPage(const QString& number) { m_held.insert(number); }
     QStringList targets() const { return m_targets; }
 
 private:
@@ -70,11 +74,14 @@ private:
             if (number == QLatin1String("down"))
                 status = "500 Internal Server Error";
             else
-                body = QStringLiteral("http://127.0.0.1:%1/page/%2")
-                           .arg(m_server.serverPort())
-                           .arg(number)
+                body = m_addresses
+                           .value(number, QStringLiteral("http://127.0.0.1:%1/page/%2")
+                                              .arg(m_server.serverPort())
+                                              .arg(number))
                            .toUtf8();
         } else if (url.path().startsWith(QLatin1String("/page/"))) {
+            if (m_held.contains(url.path().mid(6)))
+                return;
             body = m_pages.value(url.path().mid(6)).toUtf8();
         } else {
             status = "404 Not Found";
@@ -87,6 +94,8 @@ private:
 
     QTcpServer m_server;
     QMap<QString, QString> m_pages;
+    QMap<QString, QString> m_addresses;
+    QSet<QString> m_held;
     QMap<QTcpSocket*, QByteArray> m_buffers;
     QStringList m_targets;
 };

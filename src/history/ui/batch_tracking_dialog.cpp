@@ -4,6 +4,8 @@
 #include "history/batch_tracking.h"
 #include "history/ui/history_grid_access.h"
 #include "history/ui/tracking_panels.h"
+#include "history/ui/web_engine_setup.h"
+#include "history/ui/web_page_reader.h"
 #include "shell/app_context.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/hover_button.h"
@@ -11,16 +13,27 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 namespace parvel {
 
 BatchTrackingDialog::BatchTrackingDialog(AppContext& context, HistoryGridAccess& grid,
                                          const TrackingSettings& settings, QWidget* parent)
-    : QDialog(parent), m_walk(new BatchTracking(grid, context.data()->main(), settings, this))
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("Fplgz"));
     setWindowTitle(QStringLiteral("批量跟踪"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The pages are read as a browser shows them (some write their delivery state with script),
+    // but nobody needs to see them go by.
+    prepareWebEngine();
+    auto* browser = new QWebEngineView(this);
+    browser->setObjectName(QStringLiteral("WebBrowser1"));
+    browser->hide();
+    browser->settings()->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    m_reader = new WebPageReader(browser, this);
+    m_walk = new BatchTracking(grid, context.data()->main(), settings, m_reader, this);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setRange(0, qMax(1, grid.rowCount()));

@@ -12,10 +12,12 @@ namespace parvel {
 class AppContext;
 class BatchTracking;
 class HistoryGridAccess;
+class WebPageReader;
 
-// "批量跟踪": walks every unsigned waybill of the history grid, reads its tracking page and
-// signs off the delivered ones; the progress bar follows the rows, "停止" stops the walk, and
-// the dialog closes itself after the last row.
+// "批量跟踪": walks every unsigned waybill of the history grid, reads its tracking page in the
+// hidden browser WebBrowser1 and signs off the delivered ones; the progress bar follows the
+// rows, "停止" stops the walk, and the dialog closes itself after the last row. A page that does
+// not load, or not within the time-out, stalls the walk and shows Panel1.
 class BatchTrackingDialog : public QDialog
 {
     Q_OBJECT
@@ -28,12 +30,14 @@ public:
     static void run(AppContext& context, HistoryGridAccess& grid, QWidget* parent);
 
     BatchTracking* walk() const { return m_walk; }
+    WebPageReader* pageReader() const { return m_reader; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
+    WebPageReader* m_reader = nullptr;
     BatchTracking* m_walk = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_failure = nullptr;
