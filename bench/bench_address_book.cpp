@@ -1,7 +1,8 @@
-// An address book of 100 000 recipients in 100 groups, on SQLite and, when PARVEL_TEST_PG_PORT
-// names a running PostgreSQL server on 127.0.0.1 (user postgres), on PostgreSQL: building it in
-// one transaction, a search keystroke of the list window (first page of matches), opening a
-// group, and adding one contact to a large group.
+// An address book of 100 000 recipients in 100 groups (PARVEL_BENCH_CONTACTS sets another size,
+// e.g. 1000000), on SQLite and, when PARVEL_TEST_PG_PORT names a running PostgreSQL server on
+// 127.0.0.1 (user postgres), on PostgreSQL: building it in one transaction, a search keystroke
+// of the list window (the count up to its limit and the first page of matches), the whole count
+// that follows a common text, opening a group, and adding one contact to a large group.
 #include "addressbook/contact_store.h"
 #include "addressbook/contact_table.h"
 #include "addressbook/contact_tree.h"
@@ -26,8 +27,17 @@ using namespace parvel::bench;
 namespace {
 
 constexpr int kGroups = 100;
-constexpr int kPerGroup = 1000;
-constexpr int kPageRows = 100; // rows a list view shows before it fetches more
+// The list grid's first read: a page of 200 rows and one row more.
+constexpr int kPageRows = 201;
+
+int contactsPerGroup()
+{
+    const int contacts = qEnvironmentVariableIsSet("PARVEL_BENCH_CONTACTS")
+                             ? qEnvironmentVariableIntValue("PARVEL_BENCH_CONTACTS")
+                             : 100000;
+    return qMax(1, contacts / kGroups);
+}
+const int kPerGroup = contactsPerGroup();
 const QString kRoot = QStringLiteral("00000000");
 const QString kPostgresName = QStringLiteral("parvel_bench_address_book");
 
@@ -154,6 +164,9 @@ void buildAddressBook(const Database& db)
         db.exec(insertStatement(table, batched), batch);
     insert.finish();
     transaction.commit();
+    // The statistics autovacuum gathers soon after such a load in use; the plans need them.
+    if (db.engine() == Engine::Postgres)
+        db.exec(QStringLiteral("ANALYZE Btype"));
 }
 
 // One database per engine, built once and shared by the benchmarks that read it.
@@ -226,7 +239,13 @@ struct SearchCase
 };
 const SearchCase kSearches[] = {
     {0, "张"},         // a common surname: pages of matches
-    {0, "张伟"},       // a name: a few hundred matches
+    {0, "张伟"},       // a name: many matches
+    {0, "张伟明"},     // a full name: a few matches
+    {8, "1"},          // one digit: every mobile number
+    {8, "38"},         // two digits: a fifth of the mobile numbers
+    {1, "强"},         // one character in company names
+    {15, "周"},        // one character of a rare remark
+    {6, "江汉"},       // two characters of a district
     {16, "zw"},        // pinyin initials
     {7, "中山路12"},   // part of an address
     {8, "13812"},      // part of a mobile number
@@ -242,15 +261,38 @@ void BM_SearchKeystroke(benchmark::State& state)
     const ContactStore store(*db, ContactKind::Recipient);
     const QString text = QString::fromUtf8(search.text);
     qsizetype rows = 0;
+    ContactStore::Search started;
     for (auto _ : state) {
-        const ContactPage page = store.search(search.item, text, {}, kPageRows);
-        rows = page.rows.size();
+        started = store.startSearch(search.item, text);
+        rows = store.searchAt(started, {PageSeek::From::Start, {}, 0, kPageRows}).size();
         benchmark::DoNotOptimize(rows);
     }
     state.counters["rows"] = double(rows);
+    state.counters["counted"] = started.counted;
     state.SetLabel(QStringLiteral("%1 \"%2\"")
                        .arg(ContactTable::recipients().searchItemText(search.item), text)
                        .toStdString());
+}
+
+// The whole count of a common text, made when typing pauses (not part of the keystroke).
+void BM_SearchWholeCount(benchmark::State& state)
+{
+    const Database* db = sharedBook(BenchEngine(state.range(0)), state);
+    if (!db)
+        return;
+    const SearchCase& search = kSearches[state.range(1)];
+    const ContactStore store(*db, ContactKind::Recipient);
+    const ContactStore::Search started = store.startSearch(search.item, QString::fromUtf8(search.text));
+    int count = 0;
+    for (auto _ : state) {
+        count = store.searchCount(started);
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["count"] = count;
+    state.SetLabel(
+        QStringLiteral("%1 \"%2\"")
+            .arg(ContactTable::recipients().searchItemText(search.item), QString::fromUtf8(search.text))
+            .toStdString());
 }
 
 void BM_OpenGroup(benchmark::State& state)
@@ -321,6 +363,10 @@ void searchCases(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_BuildAddressBook)->Apply(engines)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchKeystroke)->Apply(searchCases)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchWholeCount)
+    ->ArgsProduct({{kSqlite, kPostgres}, {0, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_OpenGroup)
     ->ArgsProduct({{kSqlite, kPostgres}, {0, 1}})
     ->Unit(benchmark::kMillisecond)

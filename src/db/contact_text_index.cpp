@@ -43,10 +43,13 @@ void createSqliteIndex(const Database& db, const QString& table)
     const QString deleteOld = QStringLiteral("INSERT INTO %1(%1,rowid,%2) VALUES('delete',old.rowid,%3);")
                                   .arg(index, names, joined(columns, QStringLiteral("old.")));
     Transaction transaction(db);
-    db.exec(QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', tokenize='%4', detail=column)")
-                .arg(index, names, table, QLatin1String(SqliteGramTokenizer::kName)));
-    db.exec(QStringLiteral("CREATE TRIGGER %1_ai AFTER INSERT ON %2 BEGIN %3 END").arg(index, table, insertNew));
-    db.exec(QStringLiteral("CREATE TRIGGER %1_ad AFTER DELETE ON %2 BEGIN %3 END").arg(index, table, deleteOld));
+    db.exec(
+        QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3', tokenize='%4', detail=column)")
+            .arg(index, names, table, QLatin1String(SqliteGramTokenizer::kName)));
+    db.exec(
+        QStringLiteral("CREATE TRIGGER %1_ai AFTER INSERT ON %2 BEGIN %3 END").arg(index, table, insertNew));
+    db.exec(
+        QStringLiteral("CREATE TRIGGER %1_ad AFTER DELETE ON %2 BEGIN %3 END").arg(index, table, deleteOld));
     // Moving a contact (FLGroup, PaLi) leaves the index alone.
     db.exec(QStringLiteral("CREATE TRIGGER %1_au AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
                 .arg(index, names, table, deleteOld, insertNew));
@@ -134,8 +137,9 @@ ContactTextIndex::Condition ContactTextIndex::candidates(const QString& column, 
         return {QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH ?)").arg(sqliteTable(m_table)),
                 {sqliteMatch(column, text)}};
     if (text.toUcs4().size() < kPieceLength)
-        return {QStringLiteral("string_to_array(lower(%1),NULL) @> string_to_array(lower(?),NULL)").arg(column),
-                {text}};
+        return {
+            QStringLiteral("string_to_array(lower(%1),NULL) @> string_to_array(lower(?),NULL)").arg(column),
+            {text}};
     return {column + QStringLiteral(" ILIKE ?"), {Dialect::containsPattern(text)}};
 }
 

@@ -45,7 +45,8 @@ int tokenizeDocument(void* context, const char* text, int length, TokenCallback 
     const int characters = int(starts.size()) - 1;
     for (int first = 0; first < characters; ++first) {
         for (int size = 1; size <= kLongestPiece && first + size <= characters; ++size) {
-            const int rc = passPiece(context, token, text, starts[size_t(first)], starts[size_t(first + size)]);
+            const int rc =
+                passPiece(context, token, text, starts[size_t(first)], starts[size_t(first + size)]);
             if (rc != SQLITE_OK)
                 return rc;
         }

@@ -1,4 +1,5 @@
 #include "address_book_fixture.h"
+#include "addressbook/contact_store.h"
 #include "addressbook/contact_table.h"
 #include "addressbook/ui/contact_editor.h"
 #include "addressbook/ui/contact_list_model.h"
@@ -84,6 +85,8 @@ private slots:
     void showsGroupWithMarksAndPath_data();
     void showsGroupWithMarksAndPath();
     void searchListsAcrossGroupsAndDisablesButtons();
+    void commonSearchTextGetsItsWholeCount_data();
+    void commonSearchTextGetsItsWholeCount();
     void deleteAsksAndEmptiesGroup();
     void deleteRefusedForGroup();
     void deleteOfQuickSaveGroupExplainedBeforeAsking();
@@ -223,6 +226,44 @@ void TestContactListWindow::searchListsAcrossGroupsAndDisablesButtons()
     QTest::keyClicks(w->findChild<QLineEdit*>("CX_Edit"), "x");
     QCOMPARE(grid(w)->model()->rowCount(), 1);
     QCOMPARE(cell(w, 0, 0), QString());
+}
+
+void TestContactListWindow::commonSearchTextGetsItsWholeCount_data()
+{
+    QTest::addColumn<bool>("moveInGrid");
+    QTest::newRow("typing pauses") << false;
+    QTest::newRow("Ctrl+End in the grid") << true;
+}
+
+// A text in more contacts than a keystroke counts lists at once from the partial count; the
+// whole count follows.
+void TestContactListWindow::commonSearchTextGetsItsWholeCount()
+{
+    QFETCH(bool, moveInGrid);
+    const int contacts = ContactStore::kSearchCountLimit + 50;
+    {
+        Transaction transaction(main());
+        for (int i = 1; i <= contacts; ++i)
+            insertContact(main(), ContactKind::Recipient, QString("%1").arg(i, 16, 10, QChar('0')),
+                          "00000000", i, false, QString("客户%1").arg(i), "kh");
+        transaction.commit();
+    }
+    ContactListWindow* w = openList();
+    w->findChild<QComboBox*>("CX_CBox")->setCurrentIndex(0);
+    auto* text = w->findChild<QLineEdit*>("CX_Edit");
+    text->setText("客"); // typed through an input method: the key that ends it starts the search
+    QTest::keyClick(text, Qt::Key_End);
+    QCOMPARE(grid(w)->model()->rowCount(), ContactStore::kSearchCountLimit);
+    QCOMPARE(cell(w, 0, 1), QString("客户1"));
+    if (moveInGrid) {
+        grid(w)->setFocus();
+        QTest::keyClick(grid(w), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(grid(w)->model()->rowCount(), contacts);
+        QCOMPARE(grid(w)->currentIndex().row(), contacts - 1);
+    } else {
+        QTRY_COMPARE(grid(w)->model()->rowCount(), contacts);
+    }
+    QCOMPARE(cell(w, contacts - 1, 1), QString("客户%1").arg(contacts));
 }
 
 void TestContactListWindow::deleteAsksAndEmptiesGroup()

@@ -142,8 +142,8 @@ void TestContactSearchIndex::commonTextIsCountedProvisionally()
     {
         Transaction transaction(*db);
         for (int i = 0; i < contacts; ++i)
-            insertContact(*db, ContactKind::Recipient, QString("%1").arg(i, 6, 10, QChar('0')), kRoot, i, false,
-                          QString("客户%1").arg(i), "KH");
+            insertContact(*db, ContactKind::Recipient, QString("%1").arg(i, 6, 10, QChar('0')), kRoot, i,
+                          false, QString("客户%1").arg(i), "KH");
         transaction.commit();
     }
     const ContactStore store(*db, ContactKind::Recipient);
@@ -204,11 +204,16 @@ void TestContactSearchIndex::matchExpression_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("one character") << "张" << "DW1:\"张\"";
-    QTest::newRow("three characters") << "abc" << "DW1:\"abc\"";
-    QTest::newRow("longer: every piece once") << "abab" << "DW1:\"aba\" AND DW1:\"bab\"";
-    QTest::newRow("quote doubled") << "a\"b" << "DW1:\"a\"\"b\"";
-    QTest::newRow("pieces count characters, not UTF-16 units") << "𠀀𠀁𠀂" << "DW1:\"𠀀𠀁𠀂\"";
+    QTest::newRow("one character") << "张"
+                                   << "DW1:\"张\"";
+    QTest::newRow("three characters") << "abc"
+                                      << "DW1:\"abc\"";
+    QTest::newRow("longer: every piece once") << "abab"
+                                              << "DW1:\"aba\" AND DW1:\"bab\"";
+    QTest::newRow("quote doubled") << "a\"b"
+                                   << "DW1:\"a\"\"b\"";
+    QTest::newRow("pieces count characters, not UTF-16 units") << "𠀀𠀁𠀂"
+                                                               << "DW1:\"𠀀𠀁𠀂\"";
 }
 
 void TestContactSearchIndex::matchExpression()
