@@ -192,34 +192,49 @@ bool ContactStore::hasMembers(const QString& group) const
     return m_db.query(sql, {group}).next();
 }
 
+// The index alone tells how many rows it names, up to the limit, without reading a contact. Few
+// candidates: they are counted exactly and the pages read through them. Many: matches are common,
+// so a page read in list order fills after a few hundred rows at most, while reading every
+// candidate would take longer the more there are.
 ContactStore::Search ContactStore::startSearch(int item, const QString& text) const
 {
     Search search{item, text};
-    if (m_table.searchColumn(item).isEmpty())
+    const QString column = m_table.searchColumn(item);
+    if (column.isEmpty())
         return search;
+    const ContactTextIndex index(m_db, m_table.table());
+    if (!index.usable() || text.isEmpty()) {
+        search.counted = countMatchesUpTo(search, kSearchCountLimit);
+        search.complete = search.counted < kSearchCountLimit;
+        return search;
+    }
+    if (index.countCandidatesUpTo(column, text, kSearchCountLimit) >= kSearchCountLimit) {
+        search.counted = kSearchCountLimit;
+        search.complete = false;
+        return search;
+    }
+    search.narrowed = true;
     search.counted = countMatchesUpTo(search, kSearchCountLimit);
-    search.complete = search.counted < kSearchCountLimit;
-    search.narrowed = search.complete && !text.isEmpty() && ContactTextIndex(m_db, m_table.table()).usable();
     return search;
 }
 
-// The keystroke's count walks the index's candidates (in SQLite the FTS table drives the join, so
-// the walk stops at the limit instead of gathering every candidate first).
+// In SQLite the FTS table drives the join, so the candidates stream instead of being gathered
+// first.
 int ContactStore::countMatchesUpTo(const Search& search, int limit) const
 {
     const QString column = m_table.searchColumn(search.item);
-    const ContactTextIndex index(m_db, m_table.table());
-    const ContactTextIndex::Condition candidates = index.candidates(column, search.text);
     const QString table = m_table.table();
     QVariantList params;
     QString from = QStringLiteral(" FROM ") + table;
     QString where = QStringLiteral(" WHERE ");
-    if (!candidates.sql.isEmpty() && m_db.engine() == Engine::Sqlite) {
+    if (search.narrowed && m_db.engine() == Engine::Sqlite) {
         const QString grams = ContactTextIndex::sqliteTable(table);
         from = QStringLiteral(" FROM %1 CROSS JOIN %2 ON %2.rowid=%1.rowid").arg(grams, table);
         where += grams + QStringLiteral(" MATCH ? AND ");
         params << ContactTextIndex::sqliteMatch(column, search.text);
-    } else if (!candidates.sql.isEmpty()) {
+    } else if (search.narrowed) {
+        const ContactTextIndex::Condition candidates =
+            ContactTextIndex(m_db, table).candidates(column, search.text);
         where += candidates.sql + QStringLiteral(" AND ");
         params << candidates.values;
     }

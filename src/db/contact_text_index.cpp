@@ -143,6 +143,25 @@ ContactTextIndex::Condition ContactTextIndex::candidates(const QString& column, 
     return {column + QStringLiteral(" ILIKE ?"), {Dialect::containsPattern(text)}};
 }
 
+int ContactTextIndex::countCandidatesUpTo(const QString& column, const QString& text, int limit) const
+{
+    const Condition condition = candidates(column, text);
+    if (condition.sql.isEmpty())
+        return 0;
+    if (m_db.engine() == Engine::Sqlite)
+        return m_db
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %1 MATCH ? LIMIT ?) candidates")
+                    .arg(sqliteTable(m_table)),
+                {sqliteMatch(column, text), limit})
+            .toInt();
+    return m_db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT ?) candidates")
+                    .arg(m_table, condition.sql),
+                condition.values + QVariantList{limit})
+        .toInt();
+}
+
 QString ContactTextIndex::sqliteMatch(const QString& column, const QString& text)
 {
     const QList<uint> characters = text.toUcs4();

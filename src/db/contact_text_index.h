@@ -51,6 +51,9 @@ public:
     // text is empty or the index is not usable.
     Condition candidates(const QString& column, const QString& text) const;
 
+    // How many rows candidates() names, counted up to `limit` from the index alone.
+    int countCandidatesUpTo(const QString& column, const QString& text, int limit) const;
+
     // The FTS5 query of a text: its one piece when it has up to three characters, otherwise
     // every distinct three-character piece, all in the column.
     static QString sqliteMatch(const QString& column, const QString& text);
