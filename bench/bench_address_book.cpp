@@ -381,7 +381,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     books().clear();
-    if (postgresAvailable())
+    // PARVEL_BENCH_KEEP_DATABASE leaves the PostgreSQL book for a look at its query plans.
+    if (postgresAvailable() && !qEnvironmentVariableIsSet("PARVEL_BENCH_KEEP_DATABASE"))
         runOnServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kPostgresName));
     return 0;
 }

@@ -192,10 +192,9 @@ bool ContactStore::hasMembers(const QString& group) const
     return m_db.query(sql, {group}).next();
 }
 
-// The index alone tells how many rows it names, up to the limit, without reading a contact. Few
-// candidates: they are counted exactly and the pages read through them. Many: matches are common,
-// so a page read in list order fills after a few hundred rows at most, while reading every
-// candidate would take longer the more there are.
+// Few matches: counted exactly through the index, and the pages read through it too. Many: a
+// page read in list order fills after a few hundred rows at most, while reading every match
+// through the index would take longer the more there are.
 ContactStore::Search ContactStore::startSearch(int item, const QString& text) const
 {
     Search search{item, text};
@@ -203,18 +202,17 @@ ContactStore::Search ContactStore::startSearch(int item, const QString& text) co
     if (column.isEmpty())
         return search;
     const ContactTextIndex index(m_db, m_table.table());
-    if (!index.usable() || text.isEmpty()) {
+    search.narrowed = index.usable() && !text.isEmpty();
+    // SQLite counts the candidates in the FTS table alone, far cheaper than reading them.
+    const bool common = search.narrowed && m_db.engine() == Engine::Sqlite &&
+                        index.countCandidatesUpTo(column, text, kSearchCountLimit) >= kSearchCountLimit;
+    if (!common)
         search.counted = countMatchesUpTo(search, kSearchCountLimit);
-        search.complete = search.counted < kSearchCountLimit;
-        return search;
-    }
-    if (index.countCandidatesUpTo(column, text, kSearchCountLimit) >= kSearchCountLimit) {
+    if (common || search.counted >= kSearchCountLimit) {
         search.counted = kSearchCountLimit;
         search.complete = false;
-        return search;
+        search.narrowed = false;
     }
-    search.narrowed = true;
-    search.counted = countMatchesUpTo(search, kSearchCountLimit);
     return search;
 }
 
@@ -238,7 +236,9 @@ int ContactStore::countMatchesUpTo(const Search& search, int limit) const
         where += candidates.sql + QStringLiteral(" AND ");
         params << candidates.values;
     }
-    const ContainsSearch contains(m_db, table + QLatin1Char('.') + column, search.text);
+    const ContainsSearch contains(
+        m_db, ContactTextIndex::exactTestColumn(m_db, table + QLatin1Char('.') + column, search.text),
+        search.text);
     where += contains.condition() + QStringLiteral(" AND %1.YN=? AND %1.FLGroup<>''").arg(table);
     params << contains.value() << false << limit;
     return m_db
@@ -263,7 +263,8 @@ QString ContactStore::searchWhere(const Search& search, QVariantList& params) co
             params << candidates.values;
         }
     }
-    const ContainsSearch contains(m_db, column, search.text);
+    const ContainsSearch contains(m_db, ContactTextIndex::exactTestColumn(m_db, column, search.text),
+                                  search.text);
     params << contains.value() << false;
     return where + contains.condition() + QStringLiteral(" AND YN=? AND FLGroup<>''");
 }

@@ -58,11 +58,11 @@ public:
     int memberCount(const QString& group) const;
     bool hasMembers(const QString& group) const;
 
-    // A search as the list windows run it. At the keystroke the text index tells whether the
-    // text is in fewer than kSearchCountLimit contacts: then they are counted exactly and the
-    // pages are read through the index; otherwise the text is a common one, the count is
-    // provisional (the limit; searchCount() tells the whole number, later) and the pages are
-    // read in list order, where such matches fill a page after a few hundred rows at most.
+    // A search as the list windows run it. At the keystroke the matches are counted through the
+    // text index up to kSearchCountLimit: below it the count is exact and the pages are read
+    // through the index; at the limit the text is a common one, the count is provisional (the
+    // limit; searchCount() tells the whole number, later) and the pages are read in list order,
+    // where such matches fill a page after a few hundred rows at most.
     struct Search
     {
         int item = -1;
@@ -71,7 +71,7 @@ public:
         bool complete = true;
         bool narrowed = false;
     };
-    static constexpr int kSearchCountLimit = 5000;
+    static constexpr int kSearchCountLimit = 2000;
 
     // Contacts (never groups, never rows outside the tree) of every group whose column of search
     // item `item` (0..17, ContactTable::searchColumn) contains `text`, in list order.

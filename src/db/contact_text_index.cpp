@@ -143,6 +143,13 @@ ContactTextIndex::Condition ContactTextIndex::candidates(const QString& column, 
     return {column + QStringLiteral(" ILIKE ?"), {Dialect::containsPattern(text)}};
 }
 
+QString ContactTextIndex::exactTestColumn(const Database& db, const QString& column, const QString& text)
+{
+    if (db.engine() == Engine::Postgres && text.toUcs4().size() < kPieceLength)
+        return QLatin1Char('(') + column + QStringLiteral("||'')");
+    return column;
+}
+
 int ContactTextIndex::countCandidatesUpTo(const QString& column, const QString& text, int limit) const
 {
     const Condition condition = candidates(column, text);

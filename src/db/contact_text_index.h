@@ -51,6 +51,10 @@ public:
     // text is empty or the index is not usable.
     Condition candidates(const QString& column, const QString& text) const;
 
+    // The column as the exact test beside candidates() names it: on PostgreSQL, for a text of one
+    // or two characters, in a form pg_trgm's index cannot take (it would hand over every row).
+    static QString exactTestColumn(const Database& db, const QString& column, const QString& text);
+
     // How many rows candidates() names, counted up to `limit` from the index alone.
     int countCandidatesUpTo(const QString& column, const QString& text, int limit) const;
 
