@@ -4,6 +4,7 @@
 #include "addressbook/contains_search.h"
 #include "db/contact_text_index.h"
 #include "db/database.h"
+#include "db/gram_index.h"
 #include "db/keyset_paging.h"
 #include "db/sql_values.h"
 
@@ -229,7 +230,7 @@ int ContactStore::countMatchesUpTo(const Search& search, int limit) const
         const QString grams = ContactTextIndex::sqliteTable(table);
         from = QStringLiteral(" FROM %1 CROSS JOIN %2 ON %2.rowid=%1.rowid").arg(grams, table);
         where += grams + QStringLiteral(" MATCH ? AND ");
-        params << ContactTextIndex::sqliteMatch(column, search.text);
+        params << GramIndex::sqliteMatch(column, search.text);
     } else if (search.narrowed) {
         const ContactTextIndex::Condition candidates =
             ContactTextIndex(m_db, table).candidates(column, search.text);

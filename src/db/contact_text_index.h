@@ -1,8 +1,9 @@
 #pragma once
 
+#include "db/gram_index.h"
+
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 
 namespace parvel {
 
@@ -11,10 +12,9 @@ class Database;
 // The index behind the address books' "contains" searches (Btype, Ztype: the sixteen fields and
 // PinYin), so a keystroke does not read every contact, whatever the length of the text.
 //
-// SQLite: an FTS5 table per book ("BtypeGrams") over the book's rows (external content, rowid =
-// the contact's rowid), tokenized into one-, two- and three-character pieces (SqliteGramTokenizer)
-// and kept in step by triggers. PostgreSQL: per column a pg_trgm GIN index (texts of three or
-// more characters, LIKE) and a GIN index of the column's characters (one or two characters).
+// SQLite: an FTS5 table per book ("BtypeGrams") over the book's rows (rowid = the contact's rowid).
+// PostgreSQL: per column a pg_trgm GIN index (texts of three or more characters, ILIKE) and a GIN
+// index of the column's characters (one or two characters). See GramIndex.
 //
 // The index only narrows: candidates() names a superset of the rows holding the text, and the
 // caller keeps its exact test (ContainsSearch) beside it.
@@ -26,11 +26,7 @@ class ContactTextIndex
 {
 public:
     // A condition on the contact table's own columns, with its bound values.
-    struct Condition
-    {
-        QString sql;
-        QVariantList values;
-    };
+    using Condition = GramIndex::Condition;
 
     // The books the index covers with their search columns.
     static QStringList tables();
@@ -57,10 +53,6 @@ public:
 
     // How many rows candidates() names, counted up to `limit` from the index alone.
     int countCandidatesUpTo(const QString& column, const QString& text, int limit) const;
-
-    // The FTS5 query of a text: its one piece when it has up to three characters, otherwise
-    // every distinct three-character piece, all in the column.
-    static QString sqliteMatch(const QString& column, const QString& text);
 
 private:
     const Database& m_db;

@@ -1,6 +1,7 @@
 #include "address_book_fixture.h"
 #include "addressbook/contact_store.h"
 #include "db/contact_text_index.h"
+#include "db/gram_index.h"
 #include "engine_rows.h"
 
 #include <QTemporaryDir>
@@ -220,7 +221,7 @@ void TestContactSearchIndex::matchExpression()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(ContactTextIndex::sqliteMatch("DW1", text), expected);
+    QCOMPARE(GramIndex::sqliteMatch("DW1", text), expected);
 }
 
 QTEST_GUILESS_MAIN(TestContactSearchIndex)

@@ -1,0 +1,119 @@
+#include "db/gram_index.h"
+
+#include "db/database.h"
+#include "db/sqlite_gram_tokenizer.h"
+
+#include <QSet>
+#include <QtDebug>
+
+namespace parvel {
+namespace {
+
+QString joined(const QStringList& columns, const QString& prefix)
+{
+    QStringList names;
+    for (const QString& column : columns)
+        names << prefix + column;
+    return names.join(QLatin1Char(','));
+}
+
+QString quotedPiece(QString piece)
+{
+    piece.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + piece + QLatin1Char('"');
+}
+
+} // namespace
+
+bool GramIndex::sqliteTableExists(const Database& db, const QString& name)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name=?"), {name}).toInt() > 0;
+}
+
+void GramIndex::createSqliteTable(const Database& db, const SqliteTable& table)
+{
+    if (sqliteTableExists(db, table.name))
+        return;
+    const QString& index = table.name;
+    const QString names = table.columns.join(QLatin1Char(','));
+    const bool ownRowid = table.key == QLatin1String("rowid");
+    const QString insertNew =
+        QStringLiteral("INSERT INTO %1(rowid,%2) VALUES(new.%3,%4);")
+            .arg(index, names, table.key, joined(table.columns, QStringLiteral("new.")));
+    // External content: the old values tell the index which pieces to take away.
+    const QString deleteOld =
+        QStringLiteral("INSERT INTO %1(%1,rowid,%2) VALUES('delete',old.%3,%4);")
+            .arg(index, names, table.key, joined(table.columns, QStringLiteral("old.")));
+    // Changes of other columns (moving a contact, signing a waybill off) leave the index alone.
+    const QString watched = ownRowid ? names : table.key + QLatin1Char(',') + names;
+    const QString keyOption = ownRowid ? QString() : QStringLiteral(", content_rowid='%1'").arg(table.key);
+    Transaction transaction(db);
+    db.exec(
+        QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, content='%3'%4, tokenize='%5', detail=column)")
+            .arg(index, names, table.content, keyOption, QLatin1String(SqliteGramTokenizer::kName)));
+    db.exec(QStringLiteral("CREATE TRIGGER %1_ai AFTER INSERT ON %2 BEGIN %3 END")
+                .arg(index, table.content, insertNew));
+    db.exec(QStringLiteral("CREATE TRIGGER %1_ad AFTER DELETE ON %2 BEGIN %3 END")
+                .arg(index, table.content, deleteOld));
+    db.exec(QStringLiteral("CREATE TRIGGER %1_au AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
+                .arg(index, watched, table.content, deleteOld, insertNew));
+    db.exec(QStringLiteral("INSERT INTO %1(%1) VALUES('rebuild')").arg(index));
+    transaction.commit();
+}
+
+void GramIndex::rebuildSqliteTable(const Database& db, const QString& name)
+{
+    db.exec(QStringLiteral("INSERT INTO %1(%1) VALUES('rebuild')").arg(name));
+}
+
+void GramIndex::createPostgresIndexes(const Database& db, const QString& table, const QStringList& columns,
+                                      const QString& searches)
+{
+    const bool trigrams = db.tryExec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+    if (!trigrams)
+        qWarning().noquote() << "pg_trgm cannot be installed:" << searches
+                             << "of three or more characters run without their index";
+    for (const QString& column : columns) {
+        if (trigrams)
+            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_trgm ON %1 USING gin (%2 gin_trgm_ops)")
+                        .arg(table, column));
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_chars ON %1 USING gin "
+                               "(string_to_array(lower(%2),NULL))")
+                    .arg(table, column));
+    }
+}
+
+bool GramIndex::isShort(const QString& text)
+{
+    return text.toUcs4().size() < kPieceLength;
+}
+
+QString GramIndex::sqliteMatch(const QString& column, const QString& text)
+{
+    const QList<uint> characters = text.toUcs4();
+    QStringList pieces;
+    if (characters.size() <= kPieceLength) {
+        pieces << text;
+    } else {
+        QSet<QString> seen;
+        for (qsizetype first = 0; first + kPieceLength <= characters.size(); ++first) {
+            const QString piece = QString::fromUcs4(characters.constData() + first, kPieceLength);
+            if (!seen.contains(piece)) {
+                seen.insert(piece);
+                pieces << piece;
+            }
+        }
+    }
+    QStringList terms;
+    for (const QString& piece : pieces)
+        terms << column + QStringLiteral(":") + quotedPiece(piece);
+    return terms.join(QStringLiteral(" AND "));
+}
+
+GramIndex::Condition GramIndex::postgresCharacters(const QString& column, const QString& text)
+{
+    return {QStringLiteral("string_to_array(lower(%1),NULL) @> string_to_array(lower(?),NULL)").arg(column),
+            {text}};
+}
+
+} // namespace parvel
