@@ -1,6 +1,7 @@
 #include "history/history_listing.h"
 
 #include "db/database.h"
+#include "db/gram_index.h"
 #include "db/sql_values.h"
 #include "db/text_search_index.h"
 #include "history/history_columns.h"
@@ -91,6 +92,11 @@ QString cellText(int column, const QVariant& value)
     return value.toString();
 }
 
+QString qualified(const QString& column)
+{
+    return QStringLiteral("ExpressList.") + column;
+}
+
 } // namespace
 
 HistoryListing::HistoryListing(const Database& db, HistoryFilter filter)
@@ -116,52 +122,83 @@ QString HistoryListing::likePattern(const QString& text)
     return Dialect::containsPattern(text);
 }
 
+bool HistoryListing::isIndexed(const HistoryFilter::TextCondition& condition) const
+{
+    return condition.match == HistoryFilter::Match::Contains &&
+           TextSearchIndex::waybillFields().contains(condition.field);
+}
+
 QString HistoryListing::textCondition(const HistoryFilter::TextCondition& condition,
                                       QVariantList& params) const
 {
     // Field names come from the program's own list, never from what the user typed.
     Q_ASSERT(HistoryColumns::fields().contains(condition.field));
-    const QString field = condition.field;
+    const QString field = qualified(condition.field);
     if (condition.match == HistoryFilter::Match::Equals) {
         params << condition.text;
         return QStringLiteral(" AND %1=?").arg(field);
     }
-    if (m_db.engine() == Engine::Postgres) {
-        params << likePattern(condition.text);
-        // pg_trgm cannot narrow a text of one or two characters: its index would hand over
-        // every row to be checked again, slower than reading the table.
-        if (condition.text.toUcs4().size() < 3)
-            return QStringLiteral(" AND (%1||'') LIKE ?").arg(field);
-        return QStringLiteral(" AND %1 LIKE ?").arg(field);
+    if (m_db.engine() == Engine::Sqlite) {
+        // The index (sqliteMatch()) narrows; GLOB decides, with the case of every letter.
+        params << globPattern(condition.text);
+        return QStringLiteral(" AND %1 GLOB ?").arg(field);
     }
-    params << globPattern(condition.text);
-    // The trigram index finds texts of three characters or more; shorter ones are looked for
-    // in the column itself.
-    if (m_sqliteTextIndex && TextSearchIndex::waybillFields().contains(field) &&
-        condition.text.toUcs4().size() >= 3)
-        return QStringLiteral(" AND FLCode IN (SELECT rowid FROM %1 WHERE %2 GLOB ?)")
-            .arg(TextSearchIndex::sqliteTable(), field);
-    return QStringLiteral(" AND %1 GLOB ?").arg(field);
+    const bool isShort = GramIndex::isShort(condition.text);
+    QString sql;
+    if (isShort && m_throughIndex && isIndexed(condition)) {
+        const GramIndex::Condition characters = GramIndex::postgresCharacters(field, condition.text);
+        sql = QStringLiteral(" AND ") + characters.sql;
+        params << characters.values;
+    }
+    params << likePattern(condition.text);
+    // pg_trgm cannot narrow a text of one or two characters: its index would hand over every row
+    // to be checked again, slower than reading the table.
+    if (isShort && sql.isEmpty())
+        return QStringLiteral(" AND (%1||'') LIKE ?").arg(field);
+    return sql + QStringLiteral(" AND %1 LIKE ?").arg(field);
+}
+
+QString HistoryListing::sqliteMatch() const
+{
+    if (!m_sqliteTextIndex)
+        return {};
+    QStringList terms;
+    for (const HistoryFilter::TextCondition& condition : m_filter.texts)
+        if (isIndexed(condition))
+            terms << GramIndex::sqliteMatch(condition.field, condition.text);
+    return terms.join(QStringLiteral(" AND "));
+}
+
+QString HistoryListing::conditions(QVariantList& params) const
+{
+    QString sql;
+    for (const HistoryFilter::TextCondition& condition : m_filter.texts)
+        sql += textCondition(condition, params);
+    if (!m_filter.templateName.isEmpty()) {
+        sql += QStringLiteral(" AND %1=?").arg(qualified(QStringLiteral("ReportName")));
+        params << m_filter.templateName;
+    }
+    if (m_filter.hasDateRange()) {
+        sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(qualified(QStringLiteral("AddDate")));
+        params << sqlDate(m_filter.from) << sqlDate(m_filter.to);
+    }
+    if (m_filter.sign != HistoryFilter::SignState::Any) {
+        sql += QStringLiteral(" AND %1=?").arg(qualified(QStringLiteral("Sign")));
+        params << (m_filter.sign == HistoryFilter::SignState::Signed);
+    }
+    return sql;
 }
 
 QString HistoryListing::fromWhere(QVariantList& params) const
 {
     QString sql = QStringLiteral(" FROM ExpressList WHERE 1=1");
-    for (const HistoryFilter::TextCondition& condition : m_filter.texts)
-        sql += textCondition(condition, params);
-    if (!m_filter.templateName.isEmpty()) {
-        sql += QStringLiteral(" AND ReportName=?");
-        params << m_filter.templateName;
+    const QString match = m_throughIndex ? sqliteMatch() : QString();
+    if (!match.isEmpty()) {
+        sql += QStringLiteral(" AND FLCode IN (SELECT rowid FROM %1 WHERE %1 MATCH ?)")
+                   .arg(TextSearchIndex::sqliteTable());
+        params << match;
     }
-    if (m_filter.hasDateRange()) {
-        sql += QStringLiteral(" AND AddDate BETWEEN ? AND ?");
-        params << sqlDate(m_filter.from) << sqlDate(m_filter.to);
-    }
-    if (m_filter.sign != HistoryFilter::SignState::Any) {
-        sql += QStringLiteral(" AND Sign=?");
-        params << (m_filter.sign == HistoryFilter::SignState::Signed);
-    }
-    return sql;
+    return sql + conditions(params);
 }
 
 int HistoryListing::count() const
@@ -169,6 +206,39 @@ int HistoryListing::count() const
     QVariantList params;
     const QString from = fromWhere(params);
     return KeysetPaging::countRows(m_db, from, params);
+}
+
+// In SQLite the index table drives the join, so the count stops at the limit instead of gathering
+// every candidate first.
+int HistoryListing::countUpTo(int limit) const
+{
+    QVariantList params;
+    QString from;
+    const QString match = sqliteMatch();
+    if (match.isEmpty()) {
+        from = fromWhere(params);
+    } else {
+        from =
+            QStringLiteral(" FROM %1 CROSS JOIN ExpressList ON ExpressList.FLCode=%1.rowid WHERE %1 MATCH ?")
+                .arg(TextSearchIndex::sqliteTable());
+        params << match;
+        from += conditions(params);
+    }
+    params << limit;
+    return m_db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1") + from + QStringLiteral(" LIMIT ?) matches"),
+                params)
+        .toInt();
+}
+
+HistoryListing::Opening HistoryListing::open()
+{
+    m_throughIndex = true;
+    if (m_filter.texts.isEmpty())
+        return {count(), true};
+    const int counted = countUpTo(kCountLimit);
+    m_throughIndex = counted < kCountLimit;
+    return {counted, m_throughIndex};
 }
 
 QList<HistoryRow> HistoryListing::rows(const PageSeek& seek) const
