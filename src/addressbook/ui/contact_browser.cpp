@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
-#include <QTimer>
 
 namespace parvel {
 
@@ -17,9 +16,6 @@ ContactBrowser::ContactBrowser(const ContactStore& store, bool withMoveTicks, QW
     : QObject(parent), m_store(store), m_currentGroup(contact_codes::kRootGroup)
 {
     m_model = new ContactListModel(store.table(), withMoveTicks, this);
-    m_countTimer = new QTimer(this);
-    m_countTimer->setSingleShot(true);
-    connect(m_countTimer, &QTimer::timeout, this, &ContactBrowser::completeListing);
     // The recipient picker right-aligns its last columns.
     m_model->setRightAlignTail(!withMoveTicks && store.table().kind() == ContactKind::Recipient);
     m_grid = new QTableView(parent);
@@ -27,6 +23,7 @@ ContactBrowser::ContactBrowser(const ContactStore& store, bool withMoveTicks, QW
     m_grid->setModel(m_model);
     setUpListGrid(m_grid);
     m_grid->installEventFilter(this);
+    m_wholeLength = new DeferredLength(m_model, m_grid);
     new FrozenColumns(m_grid, ContactListModel::kFrozenColumns);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         m_model->setCurrentRow(currentRow());
@@ -69,8 +66,7 @@ void ContactBrowser::showFirstOr(int row)
 
 void ContactBrowser::listGroup(const QString& group, const QString& select)
 {
-    m_countPending = false;
-    m_countTimer->stop();
+    m_wholeLength->cancel();
     m_currentGroup = group;
     const ContactStore& store = m_store;
     m_model->load([&store, group](const PageSeek& seek) { return store.membersAt(group, seek); },
@@ -101,12 +97,10 @@ void ContactBrowser::search(int item, const QString& text)
     const ContactStore::Search started = store.startSearch(item, text);
     m_model->load([&store, started](const PageSeek& seek) { return store.searchAt(started, seek); },
                   started.counted, started.complete);
-    m_pendingCount = started;
-    m_countPending = !started.complete;
-    if (m_countPending)
-        m_countTimer->start(kWholeCountDelayMs);
+    if (started.complete)
+        m_wholeLength->cancel();
     else
-        m_countTimer->stop();
+        m_wholeLength->follow([&store, started] { return store.searchCount(started); });
     m_currentGroup.clear();
     emit listed();
     showFirstOr(0);
@@ -114,11 +108,7 @@ void ContactBrowser::search(int item, const QString& text)
 
 void ContactBrowser::completeListing()
 {
-    if (!m_countPending)
-        return;
-    m_countPending = false;
-    m_countTimer->stop();
-    m_model->setKnownLength(m_store.searchCount(m_pendingCount));
+    m_wholeLength->complete();
 }
 
 void ContactBrowser::restoreColumnWidths(const LayoutRow& row)

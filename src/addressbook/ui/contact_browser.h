@@ -1,11 +1,10 @@
 #pragma once
 
 #include "addressbook/contact_store.h"
+#include "shell/ui/deferred_length.h"
 
 #include <QObject>
 #include <QString>
-
-class QTimer;
 
 class QTableView;
 
@@ -46,7 +45,7 @@ public:
     // A common text is listed from a provisional count; the whole count follows when typing
     // pauses (kWholeCountDelayMs) or the grid is used, whichever comes first.
     void search(int item, const QString& text);
-    static constexpr int kWholeCountDelayMs = 300;
+    static constexpr int kWholeCountDelayMs = DeferredLength::kDelayMs;
     // Counts a provisional search listing through now.
     void completeListing();
 
@@ -68,11 +67,9 @@ private:
 
     const ContactStore& m_store;
     QString m_currentGroup;
-    ContactStore::Search m_pendingCount;
-    QTimer* m_countTimer = nullptr;
-    bool m_countPending = false;
     QTableView* m_grid = nullptr;
     ContactListModel* m_model = nullptr;
+    DeferredLength* m_wholeLength = nullptr;
 };
 
 } // namespace parvel

@@ -13,11 +13,11 @@ HistoryListModel::HistoryListModel(QObject* parent) : PagedTableModel(parent)
     setShowsEmptyRow(true);
 }
 
-void HistoryListModel::load(std::shared_ptr<const HistoryListing> listing, int total)
+void HistoryListModel::load(std::shared_ptr<const HistoryListing> listing, int total, bool lengthKnown)
 {
     m_listing = std::move(listing);
     m_setCells.clear();
-    startListing(total);
+    startListing(total, lengthKnown);
     ensureLoaded(0);
 }
 

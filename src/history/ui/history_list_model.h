@@ -20,8 +20,9 @@ class HistoryListModel : public PagedTableModel
 public:
     explicit HistoryListModel(QObject* parent = nullptr);
 
-    // Lists the waybills of `listing`, whose count is `total`.
-    void load(std::shared_ptr<const HistoryListing> listing, int total);
+    // Lists the waybills of `listing`, whose count is `total` (a provisional count of at least that
+    // many when lengthKnown is false, see PagedTableModel::startListing).
+    void load(std::shared_ptr<const HistoryListing> listing, int total, bool lengthKnown = true);
     const HistoryListing* listing() const { return m_listing.get(); }
 
     // The serial of a row; 0 for the empty row or a row not listed.

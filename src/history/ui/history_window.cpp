@@ -14,6 +14,7 @@
 #include "shell/permission_string.h"
 #include "shell/ui/button_panel.h"
 #include "shell/ui/column_header_menu.h"
+#include "shell/ui/deferred_length.h"
 #include "shell/ui/dialog_inputs.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
@@ -134,6 +135,7 @@ void HistoryWindow::buildGrid()
     m_grid->setObjectName(QStringLiteral("StringGrid1"));
     m_model = new HistoryListModel(m_grid);
     m_grid->setModel(m_model);
+    m_wholeLength = new DeferredLength(m_model, m_grid);
     setUpListGrid(m_grid, checkColumns());
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     const QList<int> widths = HistoryColumns::designWidths();
@@ -300,16 +302,19 @@ void HistoryWindow::fillHistoryGrid(const HistoryFilter& filter)
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     auto listing = std::make_shared<HistoryListing>(context().data()->main(), filter);
-    int total = 0;
+    HistoryListing::Opening opening;
     bool counted = true;
     try {
-        total = listing->count();
+        opening = listing->open();
     } catch (const std::exception& e) {
         counted = false;
         showTip(TipKind::Asterisk, QString::fromUtf8(e.what()));
     }
     if (counted) {
-        m_model->load(listing, total);
+        m_wholeLength->cancel();
+        m_model->load(listing, opening.counted, opening.complete);
+        if (!opening.complete)
+            m_wholeLength->follow([listing] { return listing->count(); });
         m_grid->setCurrentIndex(m_model->index(0, qMax(1, m_grid->currentIndex().column())));
     }
     if (progress) {
@@ -488,6 +493,8 @@ void HistoryWindow::search()
 
 void HistoryWindow::runGridAction(const GridAction& action)
 {
+    // The dialogs walk the grid's rows: all of them, not a provisional part.
+    m_wholeLength->complete();
     if (action)
         action(*this);
 }

@@ -16,6 +16,7 @@ namespace parvel {
 class ButtonPanel;
 class ToolBar;
 class ColumnHeaderMenu;
+class DeferredLength;
 class HistoryListModel;
 class HoverButton;
 
@@ -48,7 +49,9 @@ public:
     void setFileChooser(FileChooser choose) { m_chooseFile = std::move(choose); }
 
     // Lists the waybills of `filter` (the search dialog's result); the date-window list keeps
-    // its selection.
+    // its selection. A search for a common text is listed from a provisional count
+    // (HistoryListing::open()); its whole length follows DeferredLength::kDelayMs later or at the
+    // first key in the grid, whichever comes first.
     void fillHistoryGrid(const HistoryFilter& filter);
     // Lists the selected date window again (ending today).
     void refreshDateWindow();
@@ -102,6 +105,7 @@ private:
     QTableView* m_grid = nullptr;
     QTableView* m_footer = nullptr;
     HistoryListModel* m_model = nullptr;
+    DeferredLength* m_wholeLength = nullptr;
     ColumnHeaderMenu* m_columnMenu = nullptr;
     ButtonPanel* m_panel = nullptr;
     HoverButton* m_listPrint = nullptr;
