@@ -1,3 +1,4 @@
+#include "db/text_search_index.h"
 #include "engine_rows.h"
 #include "history/history_columns.h"
 #include "history/history_listing.h"
@@ -29,8 +30,13 @@ private slots:
     void storedTextsInOtherForms();
     void pagesFollowTheSerials_data() { addEngineRows(); }
     void pagesFollowTheSerials();
-    void containsFollowsChangesAndDeletes_data() { addEngineRows(); }
+    void containsFollowsChangesAndDeletes_data();
     void containsFollowsChangesAndDeletes();
+    void severalTextsAndOtherConditions_data() { addEngineRows(); }
+    void severalTextsAndOtherConditions();
+    void commonTextIsCountedProvisionally_data() { addEngineRows(); }
+    void commonTextIsCountedProvisionally();
+    void formerTrigramTableIsReplaced();
     void removalByKey_data() { addEngineRows(); }
     void removalByKey();
 };
@@ -145,21 +151,47 @@ void TestHistoryListing::textConditions_data()
                 << int(engine));
         };
         *row("contains 张") << "DW1"
-                            << "张" << false << QList<int>{1, 2, 3};
+                            << "张" << false << QList<int>{1, 2, 3, 15};
         *row("equals 张") << "DW1"
                           << "张" << true << QList<int>{3};
-        *row("contains trimmed") << "DW1"
-                                 << "  张三 " << false << QList<int>{1};
+        *row("contains trimmed, two characters") << "DW1"
+                                                 << "  张三 " << false << QList<int>{1, 15};
+        *row("three characters") << "DW1"
+                                 << "张三丰" << false << QList<int>{15};
+        *row("longer, a piece twice") << "DW1"
+                                      << "张三丰张" << false << QList<int>{};
+        *row("letters keep their case") << "DW1"
+                                        << "AB" << false << QList<int>{14};
+        *row("lower case") << "DW1"
+                           << "ab" << false << QList<int>{10};
+        *row("one digit") << "QT4"
+                          << "9" << false << QList<int>{2};
+        *row("sender, two characters") << "ZY1"
+                                       << "李四" << false << QList<int>{3};
         *row("quote contains") << "DW1"
                                << "O'Brien" << false << QList<int>{4};
         *row("quote equals") << "DW1"
                              << "O'Brien" << true << QList<int>{4};
         *row("percent literal") << "DW1"
                                 << "50%" << false << QList<int>{5};
+        *row("percent alone") << "DW1"
+                              << "%" << false << QList<int>{5};
         *row("underscore literal") << "DW1"
                                    << "a_b" << false << QList<int>{6};
+        *row("underscore, two characters") << "DW1"
+                                           << "_b" << false << QList<int>{6};
         *row("star literal") << "DW1"
                              << "a*" << false << QList<int>{7};
+        *row("question mark literal") << "DW1"
+                                      << "a?" << false << QList<int>{11};
+        *row("bracket literal") << "DW1"
+                                << "[1" << false << QList<int>{12};
+        *row("bracket alone") << "DW1"
+                              << "]" << false << QList<int>{12};
+        *row("double quotes") << "DW1"
+                              << "\"hi\"" << false << QList<int>{13};
+        *row("one double quote") << "DW1"
+                                 << "\"" << false << QList<int>{13};
         *row("number contains") << "QT4"
                                 << "0012" << false << QList<int>{1, 2};
         *row("number equals") << "QT4"
@@ -190,6 +222,11 @@ void TestHistoryListing::textConditions()
     addWaybill(*db, {8, "50x"});
     addWaybill(*db, {9, "axb"});
     addWaybill(*db, {10, "ab"});
+    addWaybill(*db, {11, "a?c"});
+    addWaybill(*db, {12, "b[1]"});
+    addWaybill(*db, {13, "say \"hi\""});
+    addWaybill(*db, {14, "AB"});
+    addWaybill(*db, {15, "张三丰甲"});
     const auto match = equals ? HistoryFilter::Match::Equals : HistoryFilter::Match::Contains;
     QCOMPARE(found(*db, textFilter(field, text, match)), serials);
 }
@@ -315,23 +352,159 @@ void TestHistoryListing::pagesFollowTheSerials()
     QCOMPARE(last.first().serial, 498);
 }
 
+void TestHistoryListing::containsFollowsChangesAndDeletes_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("text");
+    for (Engine engine : testEngines())
+        for (const char* text : {"张", "张三", "张三丰", "张三丰甲"})
+            QTest::newRow(qPrintable(engineName(engine) + QLatin1Char(' ') + QString::fromUtf8(text)))
+                << int(engine) << QString::fromUtf8(text);
+}
+
 void TestHistoryListing::containsFollowsChangesAndDeletes()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, text);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = historyDatabase(scratch);
+    addWaybill(*db, {1, text + "乙"});
+    addWaybill(*db, {2, "李四"});
+    const HistoryFilter filter = textFilter("DW1", text, HistoryFilter::Match::Contains);
+    QCOMPARE(found(*db, filter), (QList<int>{1}));
+    db->exec("UPDATE ExpressList SET DW1=? WHERE PaLi=?", {"王" + text, 2});
+    db->exec("UPDATE ExpressList SET DW1=? WHERE PaLi=?", {"李", 1});
+    QCOMPARE(found(*db, filter), (QList<int>{2}));
+    // Signing off changes no text the index holds.
+    db->exec("UPDATE ExpressList SET Sign=?, SignTime=? WHERE PaLi=?", {true, "2016-05-08 09:10:11", 2});
+    QCOMPARE(found(*db, filter), (QList<int>{2}));
+    QCOMPARE(found(*db, textFilter("DW1", "李", HistoryFilter::Match::Contains)), (QList<int>{1}));
+    db->exec("DELETE FROM ExpressList WHERE PaLi=?", {2});
+    QCOMPARE(found(*db, filter), (QList<int>{}));
+    addWaybill(*db, {3, text});
+    QCOMPARE(found(*db, filter), (QList<int>{3}));
+}
+
+void TestHistoryListing::severalTextsAndOtherConditions()
 {
     QFETCH(int, engine);
     ScratchDatabase scratch{Engine(engine)};
     auto db = historyDatabase(scratch);
-    addWaybill(*db, {1, "张三丰甲"});
-    addWaybill(*db, {2, "李四"});
-    const HistoryFilter filter = textFilter("DW1", "张三丰", HistoryFilter::Match::Contains);
-    // Three characters or more: the text index (SQLite) or the trigram index (PostgreSQL) answers.
+    addWaybill(*db, {1, "张三", QDate(2016, 5, 1), "EMS", true, "001", "李四"});
+    addWaybill(*db, {2, "张三", QDate(2016, 5, 2), "EMS", false, "002", "李四"});
+    addWaybill(*db, {3, "张三", QDate(2016, 5, 3), "EMS", true, "003", "王五"});
+    addWaybill(*db, {4, "赵六", QDate(2016, 5, 4), "EMS", true, "004", "李四"});
+    HistoryFilter filter = textFilter("DW1", "张", HistoryFilter::Match::Contains);
+    filter.addText("ZY1", "李四", HistoryFilter::Match::Contains);
+    QCOMPARE(found(*db, filter), (QList<int>{1, 2}));
+    filter.sign = HistoryFilter::SignState::Signed;
     QCOMPARE(found(*db, filter), (QList<int>{1}));
-    db->exec("UPDATE ExpressList SET DW1=? WHERE PaLi=?", {"王张三丰", 2});
-    db->exec("UPDATE ExpressList SET DW1=? WHERE PaLi=?", {"张三", 1});
-    QCOMPARE(found(*db, filter), (QList<int>{2}));
-    db->exec("DELETE FROM ExpressList WHERE PaLi=?", {2});
-    QCOMPARE(found(*db, filter), (QList<int>{}));
-    addWaybill(*db, {3, "张三丰"});
-    QCOMPARE(found(*db, filter), (QList<int>{3}));
+    filter.addText("QT4", "001", HistoryFilter::Match::Equals);
+    filter.from = QDate(2016, 5, 1);
+    filter.to = QDate(2016, 5, 1);
+    HistoryListing listing(*db, filter);
+    const HistoryListing::Opening opening = listing.open();
+    QCOMPARE(opening.counted, 1);
+    QVERIFY(opening.complete);
+    QCOMPARE(serials(listing), QList<int>{1});
+}
+
+// More matches than the first count goes to: the count stops at the limit, the pages are read in
+// serial order, and the whole count comes when asked for.
+void TestHistoryListing::commonTextIsCountedProvisionally()
+{
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = historyDatabase(scratch);
+    const int waybills = HistoryListing::kCountLimit + 150;
+    {
+        Transaction transaction(*db);
+        for (int serial = 1; serial <= waybills; ++serial)
+            addWaybill(*db,
+                       {serial, QString("收件人%1").arg(serial), QDate(2016, 5, 5).addDays(serial / 100)});
+        transaction.commit();
+    }
+    for (const char* text : {"人", "件人"}) {
+        HistoryListing common(*db, textFilter("DW1", text, HistoryFilter::Match::Contains));
+        const HistoryListing::Opening opening = common.open();
+        QCOMPARE(opening.counted, HistoryListing::kCountLimit);
+        QVERIFY(!opening.complete);
+        const QList<HistoryRow> first = common.rows({PageSeek::From::Start, {}, 0, 3});
+        QCOMPARE(first.size(), 3);
+        QCOMPARE(first.last().serial, 3);
+        QCOMPARE(common.count(), waybills);
+        QCOMPARE(common.rows({PageSeek::From::End, {}, 0, 1}).first().serial, waybills);
+    }
+
+    HistoryListing rare(*db, textFilter("DW1", "人1099", HistoryFilter::Match::Contains));
+    const HistoryListing::Opening rareOpening = rare.open();
+    QCOMPARE(rareOpening.counted, 1);
+    QVERIFY(rareOpening.complete);
+    QCOMPARE(serials(rare), QList<int>{1099});
+
+    // Below the limit the count is exact: the serials 1000..1099 and 1100..1150 hold "10" or "11"
+    // once or twice, the others once at most.
+    HistoryListing middle(*db, textFilter("DW1", "11", HistoryFilter::Match::Contains));
+    const HistoryListing::Opening middleOpening = middle.open();
+    QVERIFY(middleOpening.complete);
+    QCOMPARE(middleOpening.counted, middle.count());
+    QCOMPARE(middleOpening.counted, int(serials(middle).size()));
+
+    // A date window is counted exactly, however long.
+    HistoryListing all(*db, HistoryFilter::dateWindow(0, QDate(2016, 5, 7)));
+    const HistoryListing::Opening allOpening = all.open();
+    QCOMPARE(allOpening.counted, waybills);
+    QVERIFY(allOpening.complete);
+}
+
+// A database of an earlier version has a trigram table kept by triggers: opening it puts the gram
+// table in its place, filled from the waybills saved.
+void TestHistoryListing::formerTrigramTableIsReplaced()
+{
+    ScratchDatabase scratch{Engine::Sqlite};
+    auto db = historyDatabase(scratch);
+    const QString grams = TextSearchIndex::sqliteTable();
+    for (const char* suffix : {"_ai", "_ad", "_au"})
+        db->exec(QString("DROP TRIGGER %1%2").arg(grams, suffix));
+    db->exec("DROP TABLE " + grams);
+    const QString columns = TextSearchIndex::waybillFields().join(',');
+    const QString newValues = "new." + TextSearchIndex::waybillFields().join(",new.");
+    db->exec("CREATE VIRTUAL TABLE ExpressListText USING fts5(" + columns +
+             ", tokenize='trigram case_sensitive 1')");
+    db->exec("CREATE TRIGGER ExpressListText_ai AFTER INSERT ON ExpressList BEGIN INSERT INTO "
+             "ExpressListText(rowid," +
+             columns + ") VALUES(new.FLCode," + newValues + "); END");
+    db->exec(
+        "CREATE TRIGGER ExpressListText_ad AFTER DELETE ON ExpressList BEGIN DELETE FROM ExpressListText "
+        "WHERE rowid=old.FLCode; END");
+    db->exec(
+        "CREATE TRIGGER ExpressListText_au AFTER UPDATE ON ExpressList BEGIN DELETE FROM ExpressListText "
+        "WHERE rowid=old.FLCode; INSERT INTO ExpressListText(rowid," +
+        columns + ") VALUES(new.FLCode," + newValues + "); END");
+    addWaybill(*db, {1, "张三丰", {}, "EMS", false, "0012345", "李四"});
+    addWaybill(*db, {2, "小张", {}, "EMS", false, "90012"});
+    QVERIFY(!TextSearchIndex::hasSqliteTable(*db));
+
+    createSchema(*db, DatabaseRole::Main);
+    QVERIFY(TextSearchIndex::hasSqliteTable(*db));
+    QCOMPARE(db->scalar("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'ExpressListText%'").toInt(), 0);
+    // The new table was filled from the waybills, not only made.
+    QCOMPARE(
+        db->scalar("SELECT COUNT(*) FROM ExpressListGrams WHERE ExpressListGrams MATCH ?", {"DW1:\"张\""})
+            .toInt(),
+        2);
+    QCOMPARE(found(*db, textFilter("DW1", "张", HistoryFilter::Match::Contains)), (QList<int>{1, 2}));
+    QCOMPARE(found(*db, textFilter("QT4", "12", HistoryFilter::Match::Contains)), (QList<int>{1, 2}));
+    QCOMPARE(found(*db, textFilter("DW1", "张三丰", HistoryFilter::Match::Contains)), (QList<int>{1}));
+    QCOMPARE(found(*db, textFilter("ZY1", "李", HistoryFilter::Match::Contains)), (QList<int>{1}));
+    // Saving, changing and deleting go on without the former triggers.
+    addWaybill(*db, {3, "张飞"});
+    db->exec("UPDATE ExpressList SET DW1=? WHERE PaLi=?", {"王五", 2});
+    db->exec("DELETE FROM ExpressList WHERE PaLi=?", {1});
+    QCOMPARE(found(*db, textFilter("DW1", "张", HistoryFilter::Match::Contains)), (QList<int>{3}));
+    // Opening it again changes nothing.
+    createSchema(*db, DatabaseRole::Main);
+    QCOMPARE(found(*db, textFilter("DW1", "王", HistoryFilter::Match::Contains)), (QList<int>{2}));
 }
 
 void TestHistoryListing::removalByKey()

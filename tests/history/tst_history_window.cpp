@@ -55,6 +55,8 @@ private slots:
     void searchDialogFillsTheGrid();
     void searchRefusesAnUnreadableDate();
     void tenThousandRowsAreReadByThePage();
+    void commonSearchTextReachesItsWholeLength_data();
+    void commonSearchTextReachesItsWholeLength();
     void reprintShowsThePreview();
     void severalWindowsAtOnce();
 
@@ -460,6 +462,53 @@ void TestHistoryWindow::tenThousandRowsAreReadByThePage()
     QCOMPARE(cellText(grid(), 9999, 1), QString("10000"));
     QCOMPARE(cellText(grid(), 9999, 0), QString("10000"));
     QVERIFY2(model->pagesRead() <= 4, qPrintable(QString::number(model->pagesRead())));
+}
+
+void TestHistoryWindow::commonSearchTextReachesItsWholeLength_data()
+{
+    QTest::addColumn<bool>("ctrlEnd");
+    QTest::newRow("when typing pauses") << false;
+    QTest::newRow("at Ctrl+End") << true;
+}
+
+// A common text is listed from a count that stops early; the whole length follows.
+void TestHistoryWindow::commonSearchTextReachesItsWholeLength()
+{
+    QFETCH(bool, ctrlEnd);
+    const int waybills = HistoryListing::kCountLimit + 150;
+    {
+        Transaction transaction(main());
+        for (int serial = 1; serial <= waybills; ++serial)
+            addWaybill(main(), {serial, QString("收件人%1").arg(serial)});
+        transaction.commit();
+    }
+    openWindow();
+    HistoryListModel* model = m_window->model();
+    HistoryFilter rare;
+    rare.addText("DW1", "人1099", HistoryFilter::Match::Contains);
+    m_window->fillHistoryGrid(rare);
+    QVERIFY(model->isLengthKnown());
+    QCOMPARE(m_window->rowCount(), 1);
+    QCOMPARE(cellText(grid(), 0, 1), QString("1099"));
+
+    HistoryFilter common;
+    common.addText("DW1", "人", HistoryFilter::Match::Contains);
+    m_window->fillHistoryGrid(common);
+    QVERIFY(!model->isLengthKnown());
+    QCOMPARE(m_window->rowCount(), HistoryListing::kCountLimit);
+    QCOMPARE(cellText(grid(), 0, 1), QString("1"));
+    QCOMPARE(m_frame->progressBar()->value(), 0);
+    if (ctrlEnd) {
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(model->isLengthKnown());
+        QCOMPARE(m_window->currentRow(), waybills - 1);
+        QCOMPARE(cellText(grid(), waybills - 1, 1), QString::number(waybills));
+    } else {
+        QTRY_VERIFY(model->isLengthKnown());
+    }
+    QCOMPARE(m_window->rowCount(), waybills);
+    QCOMPARE(rowCount(grid()), waybills);
 }
 
 void TestHistoryWindow::reprintShowsThePreview()
