@@ -143,19 +143,24 @@ QString HistoryListing::textCondition(const HistoryFilter::TextCondition& condit
         params << globPattern(condition.text);
         return QStringLiteral(" AND %1 GLOB ?").arg(field);
     }
-    const bool isShort = GramIndex::isShort(condition.text);
-    QString sql;
-    if (isShort && m_throughIndex && isIndexed(condition)) {
-        const GramIndex::Condition characters = GramIndex::postgresCharacters(field, condition.text);
-        sql = QStringLiteral(" AND ") + characters.sql;
-        params << characters.values;
+    if (!GramIndex::isShort(condition.text)) {
+        // pg_trgm serves LIKE itself.
+        params << likePattern(condition.text);
+        return QStringLiteral(" AND %1 LIKE ?").arg(field);
     }
-    params << likePattern(condition.text);
-    // pg_trgm cannot narrow a text of one or two characters: its index would hand over every row
-    // to be checked again, slower than reading the table.
-    if (isShort && sql.isEmpty())
-        return QStringLiteral(" AND (%1||'') LIKE ?").arg(field);
-    return sql + QStringLiteral(" AND %1 LIKE ?").arg(field);
+    if (!m_throughIndex || !isIndexed(condition)) {
+        // A common text, read in serial order: the planner cannot estimate strpos() and takes it
+        // for a common test, so it walks the serials instead of sorting every match. The text is
+        // taken as it is, wildcards and all.
+        params << condition.text;
+        return QStringLiteral(" AND strpos(%1,?)>0").arg(field);
+    }
+    // The character index narrows. pg_trgm cannot narrow a text of one or two characters (it
+    // would hand over every row to be checked again), so LIKE is kept from it; the planner takes
+    // the pattern for a rare one and reads the matches through the character index.
+    const GramIndex::Condition characters = GramIndex::postgresCharacters(field, condition.text);
+    params << characters.values << likePattern(condition.text);
+    return QStringLiteral(" AND %1 AND (%2||'') LIKE ?").arg(characters.sql, field);
 }
 
 QString HistoryListing::sqliteMatch() const
