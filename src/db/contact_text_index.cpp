@@ -74,7 +74,7 @@ ContactTextIndex::Condition ContactTextIndex::candidates(const QString& column, 
         return {QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH ?)").arg(sqliteTable(m_table)),
                 {GramIndex::sqliteMatch(column, text)}};
     if (GramIndex::isShort(text))
-        return GramIndex::postgresCharacters(column, text);
+        return GramIndex::postgresShortText(column, text);
     return {column + QStringLiteral(" ILIKE ?"), {Dialect::containsPattern(text)}};
 }
 

@@ -4,6 +4,7 @@
 #include "db/sqlite_gram_tokenizer.h"
 
 #include <QSet>
+#include <QSqlQuery>
 #include <QtDebug>
 
 namespace parvel {
@@ -15,6 +16,23 @@ QString joined(const QStringList& columns, const QString& prefix)
     for (const QString& column : columns)
         names << prefix + column;
     return names.join(QLatin1Char(','));
+}
+
+// The two-character pieces of a text, as an index expression may use them (no subquery there).
+const QString kPairsFunction = QStringLiteral("parvel_text_pairs");
+
+bool createPairsFunction(const Database& db)
+{
+    return db.tryExec(
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE sql "
+                       "IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT ARRAY(SELECT substr(t, i, 2) "
+                       "FROM generate_series(1, char_length(t) - 1) AS i) $$")
+            .arg(kPairsFunction));
+}
+
+QString pairsIndexName(const QString& table, const QString& column)
+{
+    return (table + QLatin1Char('_') + column + QStringLiteral("_pairs")).toLower();
 }
 
 QString quotedPiece(QString piece)
@@ -67,12 +85,16 @@ void GramIndex::rebuildSqliteTable(const Database& db, const QString& name)
 }
 
 void GramIndex::createPostgresIndexes(const Database& db, const QString& table, const QStringList& columns,
-                                      const QString& searches)
+                                      const QString& searches, bool withPairs)
 {
     const bool trigrams = db.tryExec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
     if (!trigrams)
         qWarning().noquote() << "pg_trgm cannot be installed:" << searches
                              << "of three or more characters run without their index";
+    const bool pairs = withPairs && createPairsFunction(db);
+    if (withPairs && !pairs)
+        qWarning().noquote() << "the function" << kPairsFunction << "cannot be made:" << searches
+                             << "of two characters are narrowed by their characters alone";
     for (const QString& column : columns) {
         if (trigrams)
             db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_trgm ON %1 USING gin (%2 gin_trgm_ops)")
@@ -80,7 +102,25 @@ void GramIndex::createPostgresIndexes(const Database& db, const QString& table, 
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_chars ON %1 USING gin "
                                "(string_to_array(lower(%2),NULL))")
                     .arg(table, column));
+        if (pairs)
+            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin (%3(lower(%4)))")
+                        .arg(pairsIndexName(table, column), table, kPairsFunction, column));
     }
+}
+
+QStringList GramIndex::postgresPairColumns(const Database& db, const QString& table)
+{
+    const QString prefix = table.toLower() + QLatin1Char('_');
+    const QString suffix = QStringLiteral("_pairs");
+    QSqlQuery query =
+        db.query(QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename=?"), {table.toLower()});
+    QStringList columns;
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        if (name.startsWith(prefix) && name.endsWith(suffix))
+            columns << name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+    }
+    return columns;
 }
 
 bool GramIndex::isShort(const QString& text)
@@ -110,8 +150,10 @@ QString GramIndex::sqliteMatch(const QString& column, const QString& text)
     return terms.join(QStringLiteral(" AND "));
 }
 
-GramIndex::Condition GramIndex::postgresCharacters(const QString& column, const QString& text)
+GramIndex::Condition GramIndex::postgresShortText(const QString& column, const QString& text, bool pairs)
 {
+    if (pairs && text.toUcs4().size() == 2)
+        return {QStringLiteral("%1(lower(%2)) @> ARRAY[lower(?)]").arg(kPairsFunction, column), {text}};
     return {QStringLiteral("string_to_array(lower(%1),NULL) @> string_to_array(lower(?),NULL)").arg(column),
             {text}};
 }

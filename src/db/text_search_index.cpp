@@ -41,7 +41,7 @@ void TextSearchIndex::create(const Database& db)
 {
     if (db.engine() == Engine::Postgres) {
         GramIndex::createPostgresIndexes(db, kWaybills, waybillFields(),
-                                         QStringLiteral("waybill text searches"));
+                                         QStringLiteral("waybill text searches"), true);
         return;
     }
     try {

@@ -10,10 +10,11 @@ class Database;
 // The index behind "包含" searches of saved waybills' texts, so a search for part of a name or
 // number, of any length, does not read every waybill. SQLite: an FTS5 table of one- to
 // three-character pieces over ExpressList (external content, rowid = FLCode), kept in step by
-// triggers. PostgreSQL: per field a pg_trgm GIN index (texts of three or more characters) and a GIN
-// index of the field's characters (one or two). See GramIndex; the extension must be installable
-// by the connecting user (a superuser, or the database owner since pg_trgm is a trusted
-// extension). Without the index the searches still work, only slower.
+// triggers. PostgreSQL: per field a pg_trgm GIN index (texts of three or more characters), a GIN
+// index of the field's characters (one) and one of its two-character pieces (two). See GramIndex;
+// the extension and the pieces' function must be installable by the connecting user (a superuser,
+// or the database owner since pg_trgm is a trusted extension). Without the indexes the searches
+// still work, only slower.
 class TextSearchIndex
 {
 public:

@@ -103,6 +103,8 @@ HistoryListing::HistoryListing(const Database& db, HistoryFilter filter)
     : m_db(db), m_filter(std::move(filter)), m_paging({QStringLiteral("FLCode")}),
       m_sqliteTextIndex(TextSearchIndex::hasSqliteTable(db))
 {
+    if (db.engine() == Engine::Postgres && !m_filter.texts.isEmpty())
+        m_postgresPairs = GramIndex::postgresPairColumns(db, QStringLiteral("ExpressList"));
 }
 
 QString HistoryListing::globPattern(const QString& text)
@@ -148,19 +150,20 @@ QString HistoryListing::textCondition(const HistoryFilter::TextCondition& condit
         params << likePattern(condition.text);
         return QStringLiteral(" AND %1 LIKE ?").arg(field);
     }
-    if (!m_throughIndex || !isIndexed(condition)) {
-        // A common text, read in serial order: the planner cannot estimate strpos() and takes it
-        // for a common test, so it walks the serials instead of sorting every match. The text is
-        // taken as it is, wildcards and all.
-        params << condition.text;
-        return QStringLiteral(" AND strpos(%1,?)>0").arg(field);
+    // A text of one or two characters is tested with strpos(), which takes it as it is (wildcards
+    // and all) and keeps pg_trgm out: that index cannot narrow such a text and would hand over
+    // every row to be checked again. The planner cannot estimate strpos() and takes it for a
+    // common test, so a listing in serial order walks the serials instead of sorting every match,
+    // and beside an index condition that condition's own estimate decides.
+    QString sql;
+    if (m_throughIndex && isIndexed(condition)) {
+        const GramIndex::Condition pieces = GramIndex::postgresShortText(
+            field, condition.text, m_postgresPairs.contains(condition.field.toLower()));
+        sql = QStringLiteral(" AND ") + pieces.sql;
+        params << pieces.values;
     }
-    // The character index narrows. pg_trgm cannot narrow a text of one or two characters (it
-    // would hand over every row to be checked again), so LIKE is kept from it; the planner takes
-    // the pattern for a rare one and reads the matches through the character index.
-    const GramIndex::Condition characters = GramIndex::postgresCharacters(field, condition.text);
-    params << characters.values << likePattern(condition.text);
-    return QStringLiteral(" AND %1 AND (%2||'') LIKE ?").arg(characters.sql, field);
+    params << condition.text;
+    return sql + QStringLiteral(" AND strpos(%1,?)>0").arg(field);
 }
 
 QString HistoryListing::sqliteMatch() const

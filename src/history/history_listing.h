@@ -66,6 +66,7 @@ private:
     HistoryFilter m_filter;
     KeysetPaging m_paging;
     bool m_sqliteTextIndex = false;
+    QStringList m_postgresPairs; // fields with an index of two-character pieces, in lower case
     bool m_throughIndex = true;
 };
 

@@ -1,3 +1,4 @@
+#include "db/gram_index.h"
 #include "db/text_search_index.h"
 #include "engine_rows.h"
 #include "history/history_columns.h"
@@ -394,6 +395,14 @@ void TestHistoryListing::severalTextsAndOtherConditions()
     addWaybill(*db, {2, "张三", QDate(2016, 5, 2), "EMS", false, "002", "李四"});
     addWaybill(*db, {3, "张三", QDate(2016, 5, 3), "EMS", true, "003", "王五"});
     addWaybill(*db, {4, "赵六", QDate(2016, 5, 4), "EMS", true, "004", "李四"});
+    if (Engine(engine) == Engine::Postgres) {
+        // Two-character texts of every search field have their index of pieces.
+        QStringList pairs = GramIndex::postgresPairColumns(*db, "ExpressList");
+        pairs.sort();
+        QStringList fields = TextSearchIndex::waybillFields().join(',').toLower().split(',');
+        fields.sort();
+        QCOMPARE(pairs, fields);
+    }
     HistoryFilter filter = textFilter("DW1", "张", HistoryFilter::Match::Contains);
     filter.addText("ZY1", "李四", HistoryFilter::Match::Contains);
     QCOMPARE(found(*db, filter), (QList<int>{1, 2}));
