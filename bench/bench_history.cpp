@@ -1,8 +1,10 @@
 // The history list over 1 000 000 saved waybills on SQLite and, when PARVEL_TEST_PG_PORT names a
 // running PostgreSQL server on 127.0.0.1 (user postgres), on PostgreSQL: opening "全部历史单据"
-// (the count and the first rows), Ctrl+End, the date windows, a "收件人 包含" and a "快递单号 等于"
-// search to their first rows, and exporting 100 000 rows to .xlsx. The process's peak resident
-// memory is reported with each result.
+// (the count and the first rows), Ctrl+End, the date windows, "收件人 包含" searches of one, two and
+// more characters (common and rare texts) and a "快递单号 等于" search to their first rows as the
+// window opens them (a search's count stops at HistoryListing::kCountLimit), the whole count of a
+// common text that follows, and exporting 100 000 rows to .xlsx. The process's peak resident memory
+// is reported with each result.
 #include "db/database.h"
 #include "db/schema.h"
 #include "history/history_export.h"
@@ -92,40 +94,46 @@ void BM_BuildHistory(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
+// The listings the benchmarks open: a date window (0 = all), or a search of one text.
+struct Listing
+{
+    const char* label;
+    int dateWindow;
+    const char* field;
+    const char* text;
+    HistoryFilter::Match match;
+};
+
+constexpr auto kContains = HistoryFilter::Match::Contains;
+const Listing kListings[] = {
+    {"全部历史单据", 0, nullptr, nullptr, kContains},
+    {"最近三天单据", 1, nullptr, nullptr, kContains},
+    {"最近一年单据", 5, nullptr, nullptr, kContains},
+    {"收件人 包含 收件人4711", 0, "DW1", "收件人4711", kContains},
+    {"收件人 包含 张 (none)", 0, "DW1", "张", kContains},
+    {"快递单号 等于", 0, "QT4", "001000500000", HistoryFilter::Match::Equals},
+    {"收件电话 包含 4711", 0, "DW10", "4711", kContains},
+    {"收件人 包含 人 (every waybill)", 0, "DW1", "人", kContains},
+    {"收件人 包含 件人 (every waybill)", 0, "DW1", "件人", kContains},
+    {"收件人 包含 人0 (rare)", 0, "DW1", "人0", kContains},
+};
+
 HistoryFilter filterOf(int which)
 {
-    HistoryFilter filter;
-    switch (which) {
-    case 1: // 最近三天单据
-        return HistoryFilter::dateWindow(1, QDate::currentDate());
-    case 2: // 最近一年单据
-        return HistoryFilter::dateWindow(5, QDate::currentDate());
-    case 3:
-        filter.addText(QStringLiteral("DW1"), QStringLiteral("收件人4711"), HistoryFilter::Match::Contains);
-        return filter;
-    case 4:
-        filter.addText(QStringLiteral("DW1"), QStringLiteral("张"), HistoryFilter::Match::Contains);
-        return filter;
-    case 5:
-        filter.addText(QStringLiteral("QT4"), QStringLiteral("001000500000"), HistoryFilter::Match::Equals);
-        return filter;
-    case 6:
-        filter.addText(QStringLiteral("DW10"), QStringLiteral("4711"), HistoryFilter::Match::Contains);
-        return filter;
-    default: // 全部历史单据
-        return filter;
-    }
+    const Listing& listing = kListings[which];
+    HistoryFilter filter = HistoryFilter::dateWindow(listing.dateWindow, QDate::currentDate());
+    if (listing.field)
+        filter.addText(QString::fromUtf8(listing.field), QString::fromUtf8(listing.text), listing.match);
+    return filter;
 }
 
 const char* labelOf(int which)
 {
-    static const char* labels[] = {"全部历史单据",           "最近三天单据",          "最近一年单据",
-                                   "收件人 包含 收件人4711", "收件人 包含 张 (none)", "快递单号 等于",
-                                   "收件电话 包含 4711"};
-    return labels[which];
+    return kListings[which].label;
 }
 
-// Opening a listing: the count, then the first rows the grid shows.
+// Opening a listing as the window does: the count (stopping at the limit for a search), then the
+// first rows the grid shows.
 void BM_FirstRows(benchmark::State& state)
 {
     const Database* db = sharedHistory(BenchEngine(state.range(0)), state);
@@ -135,11 +143,30 @@ void BM_FirstRows(benchmark::State& state)
     HistoryListModel model;
     for (auto _ : state) {
         auto listing = std::make_shared<HistoryListing>(*db, filterOf(which));
-        model.load(listing, listing->count());
+        const HistoryListing::Opening opening = listing->open();
+        model.load(listing, opening.counted, opening.complete);
         benchmark::DoNotOptimize(model.index(0, 24).data());
     }
     state.counters["rows"] = model.listedCount();
+    state.counters["length_known"] = model.isLengthKnown();
     state.counters["peak_MB"] = peakMegabytes();
+    state.SetLabel(labelOf(which));
+}
+
+// The whole count of a search listed from a provisional count, made after the pause.
+void BM_WholeCount(benchmark::State& state)
+{
+    const Database* db = sharedHistory(BenchEngine(state.range(0)), state);
+    if (!db)
+        return;
+    const int which = int(state.range(1));
+    HistoryListing listing(*db, filterOf(which));
+    if (listing.open().complete)
+        state.SkipWithError("not a common text");
+    int total = 0;
+    for (auto _ : state)
+        total = listing.count();
+    state.counters["rows"] = total;
     state.SetLabel(labelOf(which));
 }
 
@@ -200,7 +227,11 @@ BENCHMARK(BM_BuildHistory)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_FirstRows)
-    ->ArgsProduct({{kSqlite, kPostgres}, {0, 1, 2, 3, 4, 5, 6}})
+    ->ArgsProduct({{kSqlite, kPostgres}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WholeCount)
+    ->ArgsProduct({{kSqlite, kPostgres}, {7, 8}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_CtrlEnd)->Arg(kSqlite)->Arg(kPostgres)->Unit(benchmark::kMillisecond)->UseRealTime();
