@@ -396,7 +396,9 @@ void TestHistoryListing::severalTextsAndOtherConditions()
     addWaybill(*db, {3, "张三", QDate(2016, 5, 3), "EMS", true, "003", "王五"});
     addWaybill(*db, {4, "赵六", QDate(2016, 5, 4), "EMS", true, "004", "李四"});
     if (Engine(engine) == Engine::Postgres) {
-        // Two-character texts of every search field have their index of pieces.
+        // Two-character texts of every search field have their index of pieces, also after the
+        // database is opened again (the pieces' function is made anew).
+        createSchema(*db, DatabaseRole::Main);
         QStringList pairs = GramIndex::postgresPairColumns(*db, "ExpressList");
         pairs.sort();
         QStringList fields = TextSearchIndex::waybillFields().join(',').toLower().split(',');
