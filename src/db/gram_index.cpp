@@ -23,11 +23,25 @@ const QString kPairsFunction = QStringLiteral("parvel_text_pairs");
 
 bool createPairsFunction(const Database& db)
 {
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_proc WHERE proname=?"), {kPairsFunction}).toInt() >
+        0)
+        return true;
     return db.tryExec(
         QStringLiteral("CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE sql "
                        "IMMUTABLE STRICT PARALLEL SAFE AS $$ SELECT ARRAY(SELECT substr(t, i, 2) "
                        "FROM generate_series(1, char_length(t) - 1) AS i) $$")
             .arg(kPairsFunction));
+}
+
+QSet<QString> postgresIndexNames(const Database& db, const QString& table)
+{
+    QSet<QString> names;
+    QSqlQuery query = db.query(
+        QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname=current_schema() AND tablename=?"),
+        {table.toLower()});
+    while (query.next())
+        names.insert(query.value(0).toString());
+    return names;
 }
 
 QString pairsIndexName(const QString& table, const QString& column)
@@ -87,7 +101,16 @@ void GramIndex::rebuildSqliteTable(const Database& db, const QString& name)
 void GramIndex::createPostgresIndexes(const Database& db, const QString& table, const QStringList& columns,
                                       const QString& searches, bool withPairs)
 {
-    const bool trigrams = db.tryExec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+    // Even CREATE INDEX IF NOT EXISTS waits for every open write on the table: an opening desk
+    // would queue behind (and hold up) the others. Only what is missing is made.
+    const QSet<QString> existing = postgresIndexNames(db, table);
+    const auto create = [&db, &existing](const QString& name, const QString& statement) {
+        if (!existing.contains(name.toLower()))
+            db.exec(statement.arg(name));
+    };
+    const bool trigrams =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_extension WHERE extname='pg_trgm'")).toInt() > 0 ||
+        db.tryExec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
     if (!trigrams)
         qWarning().noquote() << "pg_trgm cannot be installed:" << searches
                              << "of three or more characters run without their index";
@@ -96,15 +119,19 @@ void GramIndex::createPostgresIndexes(const Database& db, const QString& table, 
         qWarning().noquote() << "the function" << kPairsFunction << "cannot be made:" << searches
                              << "of two characters are narrowed by their characters alone";
     for (const QString& column : columns) {
+        const QString stem = table + QLatin1Char('_') + column;
         if (trigrams)
-            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_trgm ON %1 USING gin (%2 gin_trgm_ops)")
-                        .arg(table, column));
-        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2_chars ON %1 USING gin "
-                               "(string_to_array(lower(%2),NULL))")
-                    .arg(table, column));
+            create(stem + QStringLiteral("_trgm"),
+                   QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin (%3 gin_trgm_ops)")
+                       .arg(QStringLiteral("%1"), table, column));
+        create(stem + QStringLiteral("_chars"),
+               QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin "
+                              "(string_to_array(lower(%3),NULL))")
+                   .arg(QStringLiteral("%1"), table, column));
         if (pairs)
-            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin (%3(lower(%4)))")
-                        .arg(pairsIndexName(table, column), table, kPairsFunction, column));
+            create(pairsIndexName(table, column),
+                   QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 USING gin (%3(lower(%4)))")
+                       .arg(QStringLiteral("%1"), table, kPairsFunction, column));
     }
 }
 
