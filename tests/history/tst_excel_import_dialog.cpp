@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -102,7 +103,15 @@ void TestExcelImportDialog::browse(ExcelImportDialog& dialog, const QString& pat
     QString caption;
     driver.answer("QD", [&](QWidget* chooser) {
         caption = chooser->windowTitle();
-        static_cast<QFileDialog*>(chooser)->selectFile(path);
+        // The dialog lists its folder in a thread and may reset the name box when that list comes;
+        // on a busy machine it comes late, so the choice is made once the folder is shown and then
+        // typed as a whole path, which needs no list.
+        auto* files = static_cast<QFileDialog*>(chooser);
+        files->selectFile(path);
+        QTest::qWaitFor([files, &path] { return files->directory() == QFileInfo(path).absoluteDir(); }, 5000);
+        QTest::qWait(50);
+        if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit"))
+            name->setText(path);
     });
     if (then)
         then->confirmTip();

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -53,22 +55,34 @@ void ModalDriver::poll()
     // answer has to reach.
     m_pressPending = true;
     QMetaObject::invokeMethod(
-        this,
-        [this, button = next.button, target = QPointer<QWidget>(window)] {
-            m_pressPending = false;
-            if (!target)
-                return;
-            if (button.isEmpty()) {
-                target->close();
-            } else if (auto* widget = target->findChild<QAbstractButton*>(button)) {
-                QTest::mouseClick(widget, Qt::LeftButton);
-            } else {
-                qWarning("ModalDriver: no button %s in %s", qPrintable(button),
-                         qPrintable(target->objectName()));
-                target->close();
-            }
-        },
+        this, [this, button = next.button, target = QPointer<QWidget>(window)] { press(target, button, 0); },
         Qt::QueuedConnection);
+}
+
+// A button can still be disabled when the window has just opened (a file dialog enables "Open"
+// once its file list knows the chosen file, which takes longer on a busy machine): the press
+// waits for it.
+void ModalDriver::press(const QPointer<QWidget>& target, const QString& button, int tries)
+{
+    constexpr int kRetryMs = 10;
+    constexpr int kMaxTries = 500;
+    auto* widget = target && !button.isEmpty() ? target->findChild<QAbstractButton*>(button) : nullptr;
+    if (widget && !widget->isEnabled() && tries < kMaxTries) {
+        QTimer::singleShot(kRetryMs, this,
+                           [this, target, button, tries] { press(target, button, tries + 1); });
+        return;
+    }
+    m_pressPending = false;
+    if (!target)
+        return;
+    if (button.isEmpty()) {
+        target->close();
+    } else if (widget) {
+        QTest::mouseClick(widget, Qt::LeftButton);
+    } else {
+        qWarning("ModalDriver: no button %s in %s", qPrintable(button), qPrintable(target->objectName()));
+        target->close();
+    }
 }
 
 } // namespace parvel::test

@@ -45,6 +45,7 @@ private:
         Inspect inspect;
     };
     void poll();
+    void press(const QPointer<QWidget>& target, const QString& button, int tries);
 
     QTimer m_timer;
     QQueue<Answer> m_pending;
