@@ -202,7 +202,7 @@ ContactStore::Search ContactStore::startSearch(int item, const QString& text) co
     const QString column = m_table.searchColumn(item);
     if (column.isEmpty())
         return search;
-    const ContactTextIndex index(m_db, m_table.table());
+    const ContactTextIndex& index = textIndex();
     search.narrowed = index.usable() && !text.isEmpty();
     // SQLite counts the candidates in the FTS table alone, far cheaper than reading them.
     const bool common = search.narrowed && m_db.engine() == Engine::Sqlite &&
@@ -231,11 +231,8 @@ int ContactStore::countMatchesUpTo(const Search& search, int limit) const
         from = QStringLiteral(" FROM %1 CROSS JOIN %2 ON %2.rowid=%1.rowid").arg(grams, table);
         where += grams + QStringLiteral(" MATCH ? AND ");
         params << GramIndex::sqliteMatch(column, search.text);
-    } else if (search.narrowed) {
-        const ContactTextIndex::Condition candidates =
-            ContactTextIndex(m_db, table).candidates(column, search.text);
-        where += candidates.sql + QStringLiteral(" AND ");
-        params << candidates.values;
+    } else {
+        where += candidatesClause(search, column, params);
     }
     const ContainsSearch contains(
         m_db, ContactTextIndex::exactTestColumn(m_db, table + QLatin1Char('.') + column, search.text),
@@ -249,21 +246,33 @@ int ContactStore::countMatchesUpTo(const Search& search, int limit) const
         .toInt();
 }
 
+// Whether the book has its text index is asked once, not at every keystroke and page read.
+const ContactTextIndex& ContactStore::textIndex() const
+{
+    if (!m_textIndex)
+        m_textIndex.emplace(m_db, m_table.table());
+    return *m_textIndex;
+}
+
+QString ContactStore::candidatesClause(const Search& search, const QString& column,
+                                       QVariantList& params) const
+{
+    if (!search.narrowed)
+        return {};
+    const ContactTextIndex::Condition candidates = textIndex().candidates(column, search.text);
+    if (candidates.sql.isEmpty())
+        return {};
+    params << candidates.values;
+    return candidates.sql + QStringLiteral(" AND ");
+}
+
 // The text test comes first: it rules out most rows before the flags are read.
 QString ContactStore::searchWhere(const Search& search, QVariantList& params) const
 {
     const QString column = m_table.searchColumn(search.item);
     if (column.isEmpty())
         return {};
-    QString where = QStringLiteral(" WHERE ");
-    if (search.narrowed) {
-        const ContactTextIndex::Condition candidates =
-            ContactTextIndex(m_db, m_table.table()).candidates(column, search.text);
-        if (!candidates.sql.isEmpty()) {
-            where += candidates.sql + QStringLiteral(" AND ");
-            params << candidates.values;
-        }
-    }
+    QString where = QStringLiteral(" WHERE ") + candidatesClause(search, column, params);
     const ContainsSearch contains(m_db, ContactTextIndex::exactTestColumn(m_db, column, search.text),
                                   search.text);
     params << contains.value() << false;

@@ -3,6 +3,7 @@
 #include "addressbook/contact_group_tree.h"
 #include "addressbook/contact_record.h"
 #include "addressbook/contact_table.h"
+#include "db/contact_text_index.h"
 #include "db/keyset_paging.h"
 
 #include <QList>
@@ -119,9 +120,13 @@ private:
     // to params; empty for an unknown search item.
     QString searchWhere(const Search& search, QVariantList& params) const;
     int countMatchesUpTo(const Search& search, int limit) const;
+    const ContactTextIndex& textIndex() const;
+    // "<index condition> AND " for a narrowed search, its values added to params; else empty.
+    QString candidatesClause(const Search& search, const QString& column, QVariantList& params) const;
 
     const Database& m_db;
     const ContactTable& m_table;
+    mutable std::optional<ContactTextIndex> m_textIndex;
 };
 
 } // namespace parvel
