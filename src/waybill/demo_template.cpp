@@ -21,59 +21,96 @@ const QColor kPaper(0xFF, 0xF7, 0xEA);
 const QColor kInk(0xB0, 0x2A, 0x2A);
 const int kJpegQuality = 90;
 
-// A labelled cell of the form: the frame drawn on the sheet, its caption, and the catalogue item
-// placed in it (-1: a cell for hand-writing only).
+// A labelled cell of the form: the frame drawn on the sheet and its caption.
 struct Cell
 {
     QRect frame;
     const char* caption;
-    int item;
-    int pointSize;
 };
 
-// Two columns (sender left, recipient right) over a band of goods, amount and date, the number at
-// the top right. The caption takes the left 76 pixels of a cell; the item's box fills the rest,
-// inset 4 pixels. The order of the placed cells is the tab order.
-constexpr int kLeft = 8, kMiddle = 415, kRight = 823, kCaption = 76;
-const QList<Cell> kCells{
-    {{kLeft, 60, kMiddle - kLeft, 40}, "寄件人", ItemCatalogue::kSenderName, 12},
-    {{kLeft, 100, kMiddle - kLeft, 80}, "地址", ItemCatalogue::kSenderAddress, 11},
-    {{kLeft, 180, kMiddle - kLeft, 40}, "手机", ItemCatalogue::kSenderMobile, 11},
-    {{kMiddle, 60, kRight - kMiddle, 40}, "收件人", ItemCatalogue::kRecipientName, 12},
-    {{kMiddle, 100, kRight - kMiddle, 80}, "地址", ItemCatalogue::kRecipientAddress, 11},
-    {{kMiddle, 180, kRight - kMiddle, 40}, "手机", ItemCatalogue::kRecipientMobile, 11},
-    {{kLeft, 220, kMiddle - kLeft, 50}, "物品内容", ItemCatalogue::kGoods, 11},
-    {{kMiddle, 220, kRight - kMiddle, 50}, "应付款", ItemCatalogue::kAmountPayable, 12},
-    {{kLeft, 270, kRight - kLeft, 50}, "金额大写", ItemCatalogue::kAmountPayableInCapitals, 12},
-    {{kMiddle + 100, 8, kRight - kMiddle - 100, 52}, "快递单号", ItemCatalogue::kWaybillNumber, 14},
-    {{kLeft, 320, kMiddle - kLeft, 50}, "寄件日期", -1, 11},
-    {{kLeft, 370, kMiddle - kLeft, 102}, "寄件签名", -1, 11},
-    {{kMiddle, 320, kRight - kMiddle, 152}, "收件签名", -1, 11},
-};
-
-// The date cell holds three boxes, each followed by its unit.
-struct DatePart
+// A catalogue item placed on the form, with the unit printed after its box (may be empty).
+struct Placed
 {
     QRect box;
-    const char* unit;
     int item;
+    int pointSize;
+    const char* unit;
 };
-const QList<DatePart> kDateParts{
-    {{kLeft + kCaption + 8, 326, 70, 38}, "年", ItemCatalogue::kYear},
-    {{kLeft + kCaption + 106, 326, 44, 38}, "月", ItemCatalogue::kMonth},
-    {{kLeft + kCaption + 178, 326, 44, 38}, "日", ItemCatalogue::kDay},
+
+// Two columns (sender left, recipient right) of name, region (province, city, district), street
+// address and mobile over a band of goods, amount and date, the number at the top right. The
+// caption takes the left 76 pixels of a cell; an item's box fills the rest, inset 4 pixels.
+constexpr int kLeft = 8, kMiddle = 415, kRight = 823, kCaption = 76, kInset = 4;
+constexpr int kNameTop = 60, kRegionTop = 100, kAddressTop = 136, kMobileTop = 206, kGoodsTop = 246,
+              kCapitalsTop = 292, kDateTop = 338, kSignatureTop = 384, kBottom = 472;
+const QList<Cell> kCells{
+    {{kLeft, kNameTop, kMiddle - kLeft, kRegionTop - kNameTop}, "寄件人"},
+    {{kLeft, kRegionTop, kMiddle - kLeft, kAddressTop - kRegionTop}, "省市区"},
+    {{kLeft, kAddressTop, kMiddle - kLeft, kMobileTop - kAddressTop}, "地址"},
+    {{kLeft, kMobileTop, kMiddle - kLeft, kGoodsTop - kMobileTop}, "手机"},
+    {{kMiddle, kNameTop, kRight - kMiddle, kRegionTop - kNameTop}, "收件人"},
+    {{kMiddle, kRegionTop, kRight - kMiddle, kAddressTop - kRegionTop}, "省市区"},
+    {{kMiddle, kAddressTop, kRight - kMiddle, kMobileTop - kAddressTop}, "地址"},
+    {{kMiddle, kMobileTop, kRight - kMiddle, kGoodsTop - kMobileTop}, "手机"},
+    {{kLeft, kGoodsTop, kMiddle - kLeft, kCapitalsTop - kGoodsTop}, "物品内容"},
+    {{kMiddle, kGoodsTop, kRight - kMiddle, kCapitalsTop - kGoodsTop}, "应付款"},
+    {{kLeft, kCapitalsTop, kRight - kLeft, kDateTop - kCapitalsTop}, "金额大写"},
+    {{kMiddle + 100, 8, kRight - kMiddle - 100, kNameTop - 8}, "快递单号"},
+    {{kLeft, kDateTop, kMiddle - kLeft, kSignatureTop - kDateTop}, "寄件日期"},
+    {{kLeft, kSignatureTop, kMiddle - kLeft, kBottom - kSignatureTop}, "寄件签名"},
+    {{kMiddle, kDateTop, kRight - kMiddle, kBottom - kDateTop}, "收件签名"},
 };
+
+// The area right of a cell's caption, inset on every side.
+QRect valueArea(int cellLeft, int top, int cellRight, int bottom)
+{
+    return QRect(QPoint(cellLeft + kCaption + kInset, top + kInset),
+                 QPoint(cellRight - kInset, bottom - kInset))
+        .adjusted(0, 0, -1, -1);
+}
 
 // The picker icons sit at the right end of the two name boxes.
 const QRect kSenderIcon(kMiddle - 32, 68, 24, 24);
 const QRect kRecipientIcon(kRight - 32, 68, 24, 24);
 
-QRect itemBox(const Cell& cell)
+// One side's name (the chooser, so typing searches the address book), region and address.
+QList<Placed> sidePlacements(int cellLeft, int cellRight, int chooser, int province, int city, int town,
+                             int address, int mobile)
 {
-    QRect box = cell.frame.adjusted(kCaption + 4, 4, -4, -4);
-    if (cell.item == ItemCatalogue::kSenderName || cell.item == ItemCatalogue::kRecipientName)
-        box.setRight(box.right() - 32);
-    return box;
+    const QRect name = valueArea(cellLeft, kNameTop, cellRight, kRegionTop).adjusted(0, 0, -32, 0);
+    const QRect region = valueArea(cellLeft, kRegionTop, cellRight, kAddressTop);
+    const int third = (region.width() - 2 * kInset) / 3;
+    const auto regionPart = [&](int n, int item) {
+        const int left = region.left() + n * (third + kInset);
+        const int right = n == 2 ? region.right() : left + third - 1;
+        return Placed{QRect(QPoint(left, region.top()), QPoint(right, region.bottom())), item, 10, ""};
+    };
+    return {{name, chooser, 12, ""},
+            regionPart(0, province),
+            regionPart(1, city),
+            regionPart(2, town),
+            {valueArea(cellLeft, kAddressTop, cellRight, kMobileTop), address, 11, ""},
+            {valueArea(cellLeft, kMobileTop, cellRight, kGoodsTop), mobile, 11, ""}};
+}
+
+// The placed items in tab order.
+QList<Placed> placements()
+{
+    using C = ItemCatalogue;
+    QList<Placed> placed =
+        sidePlacements(kLeft, kMiddle, C::kSenderChooser, C::kSenderProvince, C::kSenderCity, C::kSenderTown,
+                       C::kSenderAddress, C::kSenderMobile);
+    placed << sidePlacements(kMiddle, kRight, C::kRecipientChooser, C::kRecipientProvince, C::kRecipientCity,
+                             C::kRecipientTown, C::kRecipientAddress, C::kRecipientMobile);
+    placed << Placed{valueArea(kLeft, kGoodsTop, kMiddle, kCapitalsTop), C::kGoods, 11, ""}
+           << Placed{valueArea(kMiddle, kGoodsTop, kRight, kCapitalsTop), C::kAmountPayable, 12, ""}
+           << Placed{valueArea(kLeft, kCapitalsTop, kRight, kDateTop), C::kAmountPayableInCapitals, 12, ""}
+           << Placed{valueArea(kMiddle + 100, 8, kRight, kNameTop), C::kWaybillNumber, 14, ""};
+    const int dateLeft = kLeft + kCaption + 8;
+    placed << Placed{QRect(dateLeft, kDateTop + 6, 70, 32), C::kYear, 12, "年"}
+           << Placed{QRect(dateLeft + 98, kDateTop + 6, 44, 32), C::kMonth, 12, "月"}
+           << Placed{QRect(dateLeft + 170, kDateTop + 6, 44, 32), C::kDay, 12, "日"};
+    return placed;
 }
 
 QFont labelFont(int pixelSize, bool bold = false)
@@ -96,24 +133,27 @@ void drawLabels(QPainter& p)
                             cell.frame.height() - 8);
         p.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromUtf8(cell.caption));
     }
-    for (const DatePart& part : kDateParts)
-        p.drawText(QRect(part.box.right() + 4, part.box.top(), 24, part.box.height()), Qt::AlignVCenter,
-                   QString::fromUtf8(part.unit));
+    for (const Placed& part : placements())
+        if (*part.unit)
+            p.drawText(QRect(part.box.right() + 4, part.box.top(), 24, part.box.height()), Qt::AlignVCenter,
+                       QString::fromUtf8(part.unit));
 }
 
 void drawBoxes(QPainter& p)
 {
     p.setPen(QPen(kInk, 2));
-    p.drawRect(QRect(kLeft, 8, kRight - kLeft, 464));
+    p.drawRect(QRect(kLeft, 8, kRight - kLeft, kBottom - 8));
     p.setPen(QPen(kInk, 1));
     for (const Cell& cell : kCells) {
         p.drawRect(cell.frame);
         p.drawLine(cell.frame.left() + kCaption, cell.frame.top(), cell.frame.left() + kCaption,
                    cell.frame.bottom());
     }
+    // Date parts and region parts are written on a dotted line.
     p.setPen(QPen(kInk, 1, Qt::DotLine));
-    for (const DatePart& part : kDateParts)
-        p.drawLine(part.box.bottomLeft(), part.box.bottomRight());
+    for (const Placed& part : placements())
+        if (*part.unit || part.box.height() < 30)
+            p.drawLine(part.box.bottomLeft(), part.box.bottomRight());
 }
 
 QByteArray jpegBytes(const QImage& image)
@@ -178,23 +218,22 @@ void addDemoTemplate(const Database& db)
     record.image = jpegBytes(drawDemoForm(canDrawText()));
     record.paperWidth = kPaperWidth;
     record.paperHeight = kPaperHeight;
+    // The form is drawn to the paper's size, so its values need no offset.
+    record.offsetLeft = Length::cm(0);
+    record.offsetTop = Length::cm(0);
     record.frequentlyUsed = true;
     templates.insert(record);
 
     const QList<CatalogueItem> catalogue = loadItemCatalogue(db);
-    const PlacementStore placements(db);
-    placements.removeAll(kDemoTemplateName);
+    const PlacementStore store(db);
+    store.removeAll(kDemoTemplateName);
     int tabOrder = 0;
-    for (const Cell& cell : kCells)
-        if (cell.item >= 0)
-            placements.writePlacement(kDemoTemplateName, itemName(catalogue, cell.item),
-                                      placed(itemBox(cell), cell.pointSize, ++tabOrder,
-                                             cell.item == ItemCatalogue::kWaybillNumber));
-    for (const DatePart& part : kDateParts)
-        placements.writePlacement(kDemoTemplateName, itemName(catalogue, part.item),
-                                  placed(part.box.adjusted(0, 0, 0, -2), 12, ++tabOrder));
-    placements.writePickerIcon(kDemoTemplateName, PlacementStore::kSenderPickerIconRow, kSenderIcon);
-    placements.writePickerIcon(kDemoTemplateName, PlacementStore::kRecipientPickerIconRow, kRecipientIcon);
+    for (const Placed& part : placements())
+        store.writePlacement(
+            kDemoTemplateName, itemName(catalogue, part.item),
+            placed(part.box, part.pointSize, ++tabOrder, part.item == ItemCatalogue::kWaybillNumber));
+    store.writePickerIcon(kDemoTemplateName, PlacementStore::kSenderPickerIconRow, kSenderIcon);
+    store.writePickerIcon(kDemoTemplateName, PlacementStore::kRecipientPickerIconRow, kRecipientIcon);
 }
 
 } // namespace parvel

@@ -54,7 +54,9 @@ void TestDemoTemplate::newDatabaseHasTheDemoTemplate()
     QCOMPARE(t.paperHeight.cmText(), QString("12.70"));
     QCOMPARE(t.paperWidth.roundedPx96(), image.width());
     QCOMPARE(t.paperHeight.roundedPx96(), image.height());
-    QCOMPARE(t.offsetLeft.cmText(), QString("-1.30"));
+    // The form is the program's own drawing: its values need no offset to land in their boxes.
+    QCOMPARE(t.offsetLeft.cmText(), QString("0.00"));
+    QCOMPARE(t.offsetTop.cmText(), QString("0.00"));
     QVERIFY(!t.numbering.autoNumber);
 }
 
@@ -65,10 +67,18 @@ void TestDemoTemplate::placementsSitInTheirBoxes()
     auto db = seeded(scratch);
     const QList<CatalogueItem> catalogue = loadItemCatalogue(*db);
     const QHash<QString, ItemPlacement> rows = PlacementStore(*db).readPlacements(kDemoTemplateName);
-    const QList<int> expected{ItemCatalogue::kSenderName,
+    // The choosers (typing searches the address book) and the region items, so a picked or
+    // recognised address prints whole.
+    const QList<int> expected{ItemCatalogue::kSenderChooser,
+                              ItemCatalogue::kSenderProvince,
+                              ItemCatalogue::kSenderCity,
+                              ItemCatalogue::kSenderTown,
                               ItemCatalogue::kSenderAddress,
                               ItemCatalogue::kSenderMobile,
-                              ItemCatalogue::kRecipientName,
+                              ItemCatalogue::kRecipientChooser,
+                              ItemCatalogue::kRecipientProvince,
+                              ItemCatalogue::kRecipientCity,
+                              ItemCatalogue::kRecipientTown,
                               ItemCatalogue::kRecipientAddress,
                               ItemCatalogue::kRecipientMobile,
                               ItemCatalogue::kGoods,
@@ -82,6 +92,8 @@ void TestDemoTemplate::placementsSitInTheirBoxes()
     const QRect sheet(0, 0, 831, 480);
     QList<QRect> boxes;
     QSet<int> tabOrders;
+    QVERIFY(!rows.contains(catalogue.at(ItemCatalogue::kSenderName).name));
+    QVERIFY(!rows.contains(catalogue.at(ItemCatalogue::kRecipientName).name));
     for (int index : expected) {
         const QString name = catalogue.at(index).name;
         QVERIFY2(rows.contains(name), qPrintable(name));

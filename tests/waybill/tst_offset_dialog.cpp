@@ -83,6 +83,9 @@ private slots:
         m_home = std::make_unique<AdminHome>(Engine(engine));
         m_context = m_home->context();
         addDemoTemplate(main()); // the program seeds it into every new database
+        // With the offset a template made from a scanned form starts with (the demo's own is 0/0).
+        TemplateStore(main()).savePageSettings(kDemo, Length::cm(-1.3), Length::cm(-0.6), Length::cm(22.0),
+                                               Length::cm(12.7), WaybillTemplate::FeedDirection::Across);
         WaybillTemplate other;
         other.name = QStringLiteral("中通");
         other.offsetLeft = Length::cm(0.25);

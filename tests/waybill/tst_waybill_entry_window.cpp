@@ -230,8 +230,8 @@ void TestWaybillEntryWindow::menuOpensTheDemoTemplate()
     QCOMPARE(choices, TemplateStore(main()).listTemplateChoices());
     QCOMPARE(chooser->currentText(), kDemoTemplateName);
     QCOMPARE(chooser->maxVisibleItems(), 40);
-    // Typing starts in the first editor of the tab order.
-    QTRY_COMPARE(QApplication::focusWidget(), editor(window, C::kSenderName));
+    // Typing starts in the first editor of the tab order: the sender chooser, which searches.
+    QTRY_VERIFY(holdsFocus(editor(window, C::kSenderChooser)));
 
     // The demo form at its natural size, its items placed, all others hidden.
     auto* image = child<QLabel>(window, "Img_Panel");
@@ -251,8 +251,8 @@ void TestWaybillEntryWindow::menuOpensTheDemoTemplate()
     QVERIFY(qobject_cast<QComboBox*>(editor(window, C::kGoods)));
     QVERIFY(qobject_cast<QDateEdit*>(editor(window, C::kCalendar)));
     QVERIFY(qobject_cast<QCheckBox*>(editor(window, C::kFirstTickBox)));
-    QCOMPARE(editor(window, C::kSenderName)->palette().color(QPalette::Base), QColor(0xC0, 0xDC, 0xC0));
-    QCOMPARE(editor(window, C::kSenderName)->toolTip(), catalogue.at(C::kSenderName).name);
+    QCOMPARE(editor(window, C::kSenderMobile)->palette().color(QPalette::Base), QColor(0xC0, 0xDC, 0xC0));
+    QCOMPARE(editor(window, C::kSenderMobile)->toolTip(), catalogue.at(C::kSenderMobile).name);
     // The demo template does not number its waybills; the date parts are today's.
     QCOMPARE(text(window, C::kWaybillNumber), QString());
     QCOMPARE(text(window, C::kYear), QDate::currentDate().toString("yyyy"));
@@ -268,6 +268,15 @@ void TestWaybillEntryWindow::menuOpensTheDemoTemplate()
     QVERIFY(!child<QTableView>(window, "StringGrid1")->isVisible());
     QCOMPARE(child<QLabel>(window, "Image1")->toolTip(), QString("点击寄件人"));
     QCOMPARE(child<QLabel>(window, "Image2")->toolTip(), QString("点击收件人"));
+
+    // A name typed where typing starts opens the address book's search grid.
+    addContacts();
+    for (const QChar c : QStringLiteral("张")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+    QVERIFY(window->searchGrid()->isVisible());
+    QCOMPARE(rowCount(window->searchGrid()), 2);
 }
 
 void TestWaybillEntryWindow::rememberedTemplateAndGridWidths()
@@ -813,13 +822,13 @@ void TestWaybillEntryWindow::designerMovesTheEditors()
     // What a save in the designer leaves behind: the sender's box elsewhere.
     driver.answer("Button2", [this, template_](QWidget*) {
         main().exec("UPDATE ReportSub SET ComLeft=?,ComTop=? WHERE FullName=? AND ItemName=?",
-                    {321, 234, template_, "寄件人"});
+                    {321, 234, template_, "寄件人选择器▼"});
     });
     button(window, 11)->click();
     QTRY_VERIFY(driver.allAnswered());
     QCOMPARE(driver.windows(), QStringList{"Fkddtz"});
     QCOMPARE(m_context->openedFrom(), QString("KDD"));
-    QCOMPARE(window->editors().editor(C::kSenderName)->pos(), QPoint(321, 234));
+    QCOMPARE(window->editors().editor(C::kSenderChooser)->pos(), QPoint(321, 234));
     QCOMPARE(text(window, C::kSenderName), QString("张三"));
 }
 
