@@ -80,6 +80,7 @@ private slots:
     void splitterStaysInItsBounds();
     void layoutMarginKeepsRoomBelowAndRight();
     void testPrintShowsTheCalibrationPage();
+    void testPrintKeepsTheFormOnThePaper();
 
 private:
     const Database& main() const { return m_context->data()->main(); }
@@ -700,6 +701,36 @@ void TestTemplateDesignerWindow::testPrintShowsTheCalibrationPage()
     images.start("pdfimages", {"-list", pdf});
     QVERIFY(images.waitForFinished());
     QCOMPARE(images.readAllStandardOutput().trimmed().split('\n').size(), 2); // the header only
+}
+
+// The values move by the offset, the form stays on the paper: what the preview shows is what
+// the paper will show. The demo form's outer frame (2 pixels of ink from x = 8) is found where
+// it is on the paper, not 13 mm to its left.
+void TestTemplateDesignerWindow::testPrintKeepsTheFormOnThePaper()
+{
+    const WaybillTemplate demo = *TemplateStore(main()).readByName(kDemo);
+    QVERIFY(TemplateStore(main()).savePageSettings(kDemo, Length::cm(-1.3), Length::cm(-0.6), demo.paperWidth,
+                                                   demo.paperHeight, demo.feed));
+    QImage shown;
+    ModalDriver driver;
+    driver.answer("CloseButton", [&](QWidget* window) {
+        auto* preview = qobject_cast<ReportPreviewWindow*>(window);
+        QVERIFY(preview);
+        preview->setZoom(1.0);
+        shown = preview->shownPage();
+    });
+    clickButton("TestPrint");
+    QTRY_VERIFY(driver.allAnswered());
+    QCOMPARE(shown.size(), QSize(831, 480));
+    const auto inked = [&](int x) {
+        int count = 0;
+        for (int y = 100; y < 400; ++y)
+            count += qRed(shown.pixel(x, y)) > qGreen(shown.pixel(x, y)) + 40;
+        return count;
+    };
+    QVERIFY2(inked(8) > 250, qPrintable(QString::number(inked(8))));
+    // 13 mm to the right of the frame is the inside of the form.
+    QVERIFY2(inked(8 + 49) < 100, qPrintable(QString::number(inked(8 + 49))));
 }
 
 QTEST_MAIN(TestTemplateDesignerWindow)

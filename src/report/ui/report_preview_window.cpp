@@ -140,11 +140,9 @@ void ReportPreviewWindow::showPage(int index)
     updatePage();
 }
 
-void ReportPreviewWindow::setUnderlay(const QImage& image, Length left, Length top)
+void ReportPreviewWindow::setUnderlay(const QImage& image)
 {
     m_underlay = image;
-    m_underlayLeft = left;
-    m_underlayTop = top;
     updatePage();
 }
 
@@ -156,8 +154,7 @@ QImage ReportPreviewWindow::shownPage() const
     if (!m_underlay.isNull()) {
         // Multiplied onto the white page: the values stay black, the paper takes the picture.
         const double dotsPerMm = dotsPerInch / Length::kMillimetresPerInch;
-        const QRectF target(m_underlayLeft.toMm() * dotsPerMm, m_underlayTop.toMm() * dotsPerMm,
-                            Length::px96(m_underlay.width()).toMm() * dotsPerMm,
+        const QRectF target(0, 0, Length::px96(m_underlay.width()).toMm() * dotsPerMm,
                             Length::px96(m_underlay.height()).toMm() * dotsPerMm);
         QPainter painter(&image);
         painter.setCompositionMode(QPainter::CompositionMode_Multiply);

@@ -40,9 +40,10 @@ public:
     void showPage(int index);
     void setFileChooser(FileChooser choose) { m_chooseFile = std::move(choose); }
     // A picture shown under the pages on screen only (a scanned form under the values printed
-    // into it), its top-left corner at (left, top) from the paper's edge, at 96 dots per inch.
-    // Printing and the PDF export never include it.
-    void setUnderlay(const QImage& image, Length left, Length top);
+    // into it), at 96 dots per inch with its top-left corner on the paper's: the form lies where
+    // the paper is, and the values move by the page's margins (the offset), so the preview shows
+    // what the paper will. Printing and the PDF export never include it.
+    void setUnderlay(const QImage& image);
     // The page as shown, underlay included, at the zoom.
     QImage shownPage() const;
 
@@ -71,8 +72,6 @@ private:
     double m_zoom = 1.0;
     QStringList m_overflowLines;
     QImage m_underlay;
-    Length m_underlayLeft;
-    Length m_underlayTop;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_pageView = nullptr;
     QLabel* m_pageLabel = nullptr;

@@ -470,7 +470,7 @@ void TemplateDesignerWindow::testPrint()
     }
     const WaybillReport page = CalibrationPage::build(*found, m_document.items());
     ReportPreviewWindow preview(page.renderer(), &m_context.data()->config(), kLayoutKey, this);
-    preview.setUnderlay(m_image, found->offsetLeft, found->offsetTop);
+    preview.setUnderlay(m_image);
     preview.exec();
 }
 
