@@ -1,6 +1,7 @@
 #include "db/database.h"
 #include "db/schema.h"
 #include "engine_rows.h"
+#include "full_disk.h"
 #include "modal_driver.h"
 #include "pdf_words.h"
 #include "report/last_printer_store.h"
@@ -105,9 +106,41 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("清单.pdf"));
         window.setFileChooser([&](QWidget*) { return path; });
+        ModalDriver driver;
+        driver.confirmTip();
         QTest::mouseClick(child<QToolButton>(&window, QStringLiteral("PdfButton")), Qt::LeftButton);
+        QTRY_VERIFY(driver.allAnswered());
+        // The user is told where the file went.
+        QCOMPARE(driver.tipTexts(), QStringList{QStringLiteral("已导出PDF：%1").arg(path)});
         QCOMPARE(pdfPageSizes(path).size(), 3);
         QCOMPARE(findWords(pdfWords(path), QStringLiteral("王12")).first().page, 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("清单.pdf")});
+    }
+
+    // On a full disk the export says so, and the PDF that was at the path stays as it was.
+    void fullDiskKeepsThePdfThatWasThere()
+    {
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP("mounting a small file system needs root");
+        const RecordList records = rows(12);
+        ReportPreviewWindow window(ReportRenderer(threePages(), {{QStringLiteral("表格行数据"), &records}}),
+                                   nullptr, QStringLiteral("KDD"));
+        const QString path = disk.filePath(QStringLiteral("a.pdf"));
+        ModalDriver driver;
+        driver.confirmTip().confirmTip();
+        QVERIFY(window.exportPdf(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QVERIFY(disk.fill());
+        QVERIFY(!window.exportPdf(path));
+        QTRY_VERIFY(driver.allAnswered());
+        QCOMPARE(driver.tipTexts().last(), QStringLiteral("导出PDF不成功：磁盘空间不足"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(disk.files(), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("filler")}));
     }
 
     void failedExportSaysSo()
@@ -118,7 +151,7 @@ private slots:
         ModalDriver driver;
         driver.confirmTip();
         QVERIFY(!window.exportPdf(QStringLiteral("/nonexistent-folder/a.pdf")));
-        QVERIFY(driver.tipTexts().first().startsWith(QStringLiteral("导出PDF不成功")));
+        QCOMPARE(driver.tipTexts().first(), QStringLiteral("导出PDF不成功：无法写入（文件夹不存在）"));
     }
 
     void listsTextsThatDoNotFit()

@@ -673,6 +673,8 @@ void TestTemplateDesignerWindow::testPrintShowsTheCalibrationPage()
     driver.answer("CloseButton", [&](QWidget* window) {
         auto* preview = qobject_cast<ReportPreviewWindow*>(window);
         QVERIFY(preview);
+        ModalDriver exported; // the export says where the file went
+        exported.confirmTip();
         QVERIFY(preview->exportPdf(pdf));
         preview->setZoom(1.0);
         shown = preview->shownPage();

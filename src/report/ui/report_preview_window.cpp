@@ -2,15 +2,16 @@
 
 #include "report/last_printer_store.h"
 #include "report/overflow_check.h"
+#include "report/pdf_file.h"
 #include "report/ui/report_printer.h"
 #include "shell/ui/tip_window.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -26,7 +27,6 @@ namespace parvel {
 namespace {
 
 constexpr double kZoomStep = 1.25;
-constexpr int kPdfResolution = 1200;
 
 QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& caption)
 {
@@ -222,15 +222,12 @@ void ReportPreviewWindow::exportWithChooser()
 
 bool ReportPreviewWindow::exportPdf(const QString& path)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(kPdfResolution);
-    writer.setTitle(m_renderer.layout().name);
-    writer.setCreator(QStringLiteral("Parvel"));
     QString error;
-    if (!m_renderer.print(writer, &error)) {
+    if (!PdfFile::write(m_renderer, path, &error)) {
         showTip(TipKind::Asterisk, QStringLiteral("导出PDF不成功：%1").arg(error));
         return false;
     }
+    showTip(TipKind::Asterisk, QStringLiteral("已导出PDF：%1").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
