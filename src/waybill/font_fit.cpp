@@ -12,7 +12,6 @@ namespace {
 constexpr std::array<double, 20> kHalfCharWidths{1,   1.5, 2,   2.5, 3.5, 4,    4.5,  5.5, 6,    6.5,
                                                  7.5, 8,   8.5, 9.5, 10,  10.5, 11.5, 12,  12.5, 13.5};
 constexpr double kOtherSizeWidth = 15;
-constexpr int kSizeWhenZero = 10;
 constexpr int kBoxAllowance = 3;
 
 } // namespace
@@ -27,7 +26,7 @@ int fitFontSize(int size, int boxWidth, const QString& text, bool shrinkToFit)
     if (!shrinkToFit)
         return size;
     const int bytes = gbk::byteLength(text);
-    for (int b = size == 0 ? kSizeWhenZero : size; b >= 1; --b) {
+    for (int b = size == 0 ? kShrinkStartWhenUnset : size; b >= 1; --b) {
         if (roundHalfUp(bytes * halfCharWidth(b)) + kBoxAllowance < boxWidth)
             return b;
     }

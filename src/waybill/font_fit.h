@@ -4,6 +4,9 @@
 
 namespace parvel {
 
+// The size shrinking starts from when a box's set size is 0.
+inline constexpr int kShrinkStartWhenUnset = 10;
+
 // The width in report units (1/96 inch) of one GBK byte of text at a font size in points, as the
 // stored templates were calibrated: 1 → 1, 2 → 1.5 … 20 → 13.5, any other size 15.
 double halfCharWidth(int size);

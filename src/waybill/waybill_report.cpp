@@ -1,5 +1,6 @@
 #include "waybill/waybill_report.h"
 
+#include "report/text_fit.h"
 #include "waybill/font_fit.h"
 #include "waybill/waybill_editor_values.h"
 
@@ -34,6 +35,12 @@ ReportElement textBox(const PrintableItem& item)
     e.paddingTop = Length::px96(kGapTop);
     return e;
 }
+
+// The smallest size a value is shrunk to in a box that holds several lines: below it a printed
+// address can no longer be read.
+constexpr int kReadableFloor = 6;
+// A box holds several lines when two lines fit it at the set size.
+const QString kTwoLines = QStringLiteral("国\n国");
 
 QString editorText(const EditorValue& editor)
 {
@@ -84,6 +91,25 @@ WaybillReport buildWaybillReport(const WaybillTemplate& waybillTemplate, const Q
     return WaybillReport(std::move(layout));
 }
 
+int printedFontSize(const ComFont& font, const QRect& box, const QString& text, bool shrinkToFit)
+{
+    const int size = font.pointSize();
+    if (!shrinkToFit || text.isEmpty() || !TextFit::available())
+        return fitFontSize(size, box.width(), text, shrinkToFit);
+    ReportElement element = textBox(PrintableItem{0, {}, text, font, box, {}});
+    const int start = size == 0 ? kShrinkStartWhenUnset : size;
+    element.font.pointSize = start;
+    TextFit fit;
+    if (!fit.fits(element, kTwoLines))
+        return fitFontSize(size, box.width(), text, shrinkToFit);
+    for (int candidate = start; candidate >= kReadableFloor; --candidate) {
+        element.font.pointSize = candidate;
+        if (fit.fits(element, text))
+            return candidate;
+    }
+    return qMin(start, kReadableFloor);
+}
+
 QList<PrintableItem> printableItemsFromEditors(const WaybillEditorValues& editors)
 {
     QList<PrintableItem> items;
@@ -93,8 +119,8 @@ QList<PrintableItem> printableItemsFromEditors(const WaybillEditorValues& editor
         if (editor.kind != ItemKind::Edit)
             item.font.setAlignment(ComFont::Alignment::Left);
         if (editor.kind != ItemKind::CheckBox)
-            item.font.setPointSize(fitFontSize(editor.font.pointSize(), editor.box.width(), item.value,
-                                               editor.tag.shrinkToFit()));
+            item.font.setPointSize(
+                printedFontSize(editor.font, editor.box, item.value, editor.tag.shrinkToFit()));
         items.append(item);
     }
     std::stable_sort(items.begin(), items.end(),

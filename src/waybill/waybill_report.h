@@ -40,8 +40,16 @@ private:
 // print flag is set. Values are printed verbatim (no placeholders).
 WaybillReport buildWaybillReport(const WaybillTemplate& waybillTemplate, const QList<PrintableItem>& items);
 
+// The size a value is printed at in its box. Without the shrink flag the set size. In a box
+// that holds one line at the set size, fitFontSize (the habitual estimate by GBK bytes). In a
+// box that holds two or more lines, the largest size from the set size (10 when 0) down to 6 at
+// which the wrapped text fits the box as paper lays it out; 6 when none does, so the text stays
+// readable and the overflow check names it. Without a GUI application (fonts cannot be measured)
+// always fitFontSize.
+int printedFontSize(const ComFont& font, const QRect& box, const QString& text, bool shrinkToFit);
+
 // The printable items of the waybill being edited: the placed items; text, drop-down and date
-// boxes at fitFontSize, the date as "yyyy-MM-dd", tick boxes "√" when ticked at their plain size;
+// boxes at printedFontSize, the date as "yyyy-MM-dd", tick boxes "√" when ticked at their plain size;
 // alignment from text boxes only, the other kinds print left-aligned.
 QList<PrintableItem> printableItemsFromEditors(const WaybillEditorValues& editors);
 

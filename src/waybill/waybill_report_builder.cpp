@@ -1,6 +1,5 @@
 #include "waybill/waybill_report_builder.h"
 
-#include "waybill/font_fit.h"
 #include "waybill/placement_store.h"
 #include "waybill/template_store.h"
 #include "waybill/waybill_editor_values.h"
@@ -82,6 +81,27 @@ std::optional<WaybillReport> WaybillReportBuilder::buildSaved(int serial, QStrin
     return build(*waybill, error);
 }
 
+namespace {
+
+bool isPlacedItem(const QHash<QString, ItemPlacement>& placements, const QString& name)
+{
+    const auto found = placements.constFind(name);
+    return found != placements.cend() && found->shown && name != PlacementStore::kSenderPickerIconRow &&
+           name != PlacementStore::kRecipientPickerIconRow;
+}
+
+} // namespace
+
+QSet<int> WaybillReportBuilder::placedItems(const QString& templateName) const
+{
+    const QHash<QString, ItemPlacement>& placements = placementsOf(templateName);
+    QSet<int> placed;
+    for (int index = 0; index < catalogue().size(); ++index)
+        if (isPlacedItem(placements, catalogue().at(index).name))
+            placed.insert(index);
+    return placed;
+}
+
 QList<PrintableItem> WaybillReportBuilder::printableItems(const WaybillRecord& waybill) const
 {
     const QHash<QString, ItemPlacement>& placements = placementsOf(waybill.templateName());
@@ -89,14 +109,13 @@ QList<PrintableItem> WaybillReportBuilder::printableItems(const WaybillRecord& w
     QList<PrintableItem> printable;
     for (int index = 0; index < items.size(); ++index) {
         const QString& name = items.at(index).name;
-        const auto found = placements.constFind(name);
-        if (found == placements.cend() || !found->shown || name == PlacementStore::kSenderPickerIconRow ||
-            name == PlacementStore::kRecipientPickerIconRow)
+        if (!isPlacedItem(placements, name))
             continue;
+        const auto found = placements.constFind(name);
         PrintableItem item{index,       name,       savedText(waybill.itemValue(index)),
                            found->font, found->box, found->tag};
         item.font.setPointSize(
-            fitFontSize(found->font.pointSize(), found->box.width(), item.value, found->tag.shrinkToFit()));
+            printedFontSize(found->font, found->box, item.value, found->tag.shrinkToFit()));
         printable.append(item);
     }
     return printable;

@@ -5,6 +5,7 @@
 #include "waybill/waybill_report.h"
 
 #include <QHash>
+#include <QSet>
 #include <optional>
 
 namespace parvel {
@@ -33,9 +34,12 @@ public:
     // The page of the saved waybill with the serial; a serial that finds no waybill is refused.
     std::optional<WaybillReport> buildSaved(int serial, QString* error) const;
 
+    // The catalogue items with a shown placement on the template (picker icons excluded).
+    QSet<int> placedItems(const QString& templateName) const;
+
     // A saved waybill's printable items: the catalogue items with a shown placement on its
     // template (picker icons excluded), the stored column as text, tick boxes "√" when yes, the
-    // date "yyyy-MM-dd", every item at fitFontSize with the placement's font and alignment.
+    // date "yyyy-MM-dd", every item at printedFontSize with the placement's font and alignment.
     QList<PrintableItem> printableItems(const WaybillRecord& waybill) const;
 
 private:

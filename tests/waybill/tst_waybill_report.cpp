@@ -165,7 +165,7 @@ private slots:
 
     // The size fitFontSize picks is the size on paper: the glyph height of the printed word
     // follows it (the examples: 20 characters in 120 units shrink to 4, 8 characters to 10,
-    // without the shrink flag 11 stays).
+    // without the shrink flag 11 stays). The box holds one line, where the estimate applies.
     void fittedSizeIsPrinted_data()
     {
         QTest::addColumn<int>("characters");
@@ -190,7 +190,7 @@ private slots:
                            {},
                            false,
                            ComFont(),
-                           QRect(100, 100, 120, 200),
+                           QRect(100, 100, 120, 24),
                            ComTag(true, shrink, 1)},
                           {ItemCatalogue::kRecipientName,
                            QStringLiteral("收件人"),
@@ -216,6 +216,69 @@ private slots:
         QVERIFY(height > 0);
         const double ratio = height / reference.first().box.height();
         QVERIFY2(qAbs(ratio - printedSize / 11.0) < 0.02, qPrintable(QString::number(ratio)));
+    }
+
+    // A box that holds several lines shrinks its text only as far as the wrapped text needs,
+    // never below 6 points: an 88-character address in the demo's address box (323 × 62) stays
+    // readable, a short one keeps the set size, an endless one stops at 6 and is listed as
+    // not fitting.
+    void multiLineBoxShrinksToTheWrappedText_data()
+    {
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<int>("minSize");
+        QTest::addColumn<int>("maxSize");
+        QTest::addColumn<bool>("overflows");
+        QTest::newRow("88 characters") << 88 << 6 << 10 << false;
+        QTest::newRow("12 characters keep 11") << 12 << 11 << 11 << false;
+        QTest::newRow("400 characters stop at 6") << 400 << 6 << 6 << true;
+    }
+
+    void multiLineBoxShrinksToTheWrappedText()
+    {
+        QFETCH(int, characters);
+        QFETCH(int, minSize);
+        QFETCH(int, maxSize);
+        QFETCH(bool, overflows);
+        const QString street = QStringLiteral("广东省深圳市南山区粤海街道科技园南区高新南七道数字技术园");
+        QString text;
+        while (text.size() < characters)
+            text += street;
+        text.truncate(characters);
+        const QRect box(84, 140, 323, 62);
+        Editors editors;
+        editors.values = {{ItemCatalogue::kRecipientAddress,
+                           QStringLiteral("收件人地址"),
+                           ItemKind::Edit,
+                           text,
+                           {},
+                           false,
+                           ComFont(QStringLiteral("宋体"), 11, false, false, false, ComFont::Alignment::Left),
+                           box,
+                           ComTag(true, true, 1)}};
+        const QList<PrintableItem> items = printableItemsFromEditors(editors);
+        const int size = items.first().font.pointSize();
+        QVERIFY2(size >= minSize && size <= maxSize, qPrintable(QString::number(size)));
+        WaybillTemplate paper = demoPaper();
+        paper.offsetLeft = Length::cm(0);
+        paper.offsetTop = Length::cm(0);
+        const WaybillReport report = buildWaybillReport(paper, items);
+        QCOMPARE(findTextOverflow(report.renderer()).size(), overflows ? 1 : 0);
+        if (overflows)
+            return;
+        // On paper: several lines, every one inside the box, the whole text there.
+        QTemporaryDir dir;
+        const QList<PdfWord> words = pdfWords(printPdf(report, dir.filePath(QStringLiteral("m.pdf"))));
+        QString printed;
+        for (const PdfWord& word : words) {
+            printed += word.text;
+            QVERIFY(word.box.left() >= mmX(box.left(), 0) - kTolerance);
+            QVERIFY(word.box.right() <= mmX(box.right() + 1, 0) + kTolerance);
+            QVERIFY(word.box.top() >= Length::px96(box.top()).toMm() - kTolerance);
+            QVERIFY(word.box.bottom() <= Length::px96(box.bottom() + 1).toMm() + kTolerance);
+            // Glyphs of 5 points or more: a line of at least 5/72 inch.
+            QVERIFY2(word.box.height() >= 5 * 25.4 / 72, qPrintable(QString::number(word.box.height())));
+        }
+        QCOMPARE(printed, text);
     }
 
     void offsetMovesEverything()
