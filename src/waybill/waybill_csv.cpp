@@ -1,6 +1,7 @@
 #include "waybill/waybill_csv.h"
 
 #include "common/csv_text.h"
+#include "common/message_excerpt.h"
 
 #include <QDate>
 
@@ -60,9 +61,15 @@ std::optional<QList<WaybillRecord>> WaybillCsv::read(const QByteArray& bytes,
             *error = message;
         return std::nullopt;
     };
-    const QList<QStringList> rows = parseRows(csv::decode(bytes));
+    const csv::ParsedCsv parsed = csv::parse(csv::decode(bytes));
+    if (parsed.unclosedQuoteLine > 0)
+        return fail(QStringLiteral("数据文件第%1行的引号没有结束").arg(parsed.unclosedQuoteLine));
+    const QList<QStringList>& rows = parsed.rows;
     if (rows.isEmpty())
         return fail(QStringLiteral("数据文件是空的"));
+    const auto atLine = [&](qsizetype row) {
+        return QStringLiteral("数据文件第%1行").arg(parsed.lines.at(row));
+    };
     QList<int> columns;
     for (const QString& header : rows.first()) {
         int found = -1;
@@ -70,33 +77,47 @@ std::optional<QList<WaybillRecord>> WaybillCsv::read(const QByteArray& bytes,
             if (withoutMark(catalogue.at(index).name) == withoutMark(header))
                 found = index;
         if (found < 0)
-            return fail(QStringLiteral("数据文件的列名【%1】不是快递单项目").arg(header.trimmed()));
+            return fail(
+                QStringLiteral("数据文件的列名【%1】不是快递单项目").arg(messageExcerpt(header.trimmed())));
+        // Two columns for one saved value (the same item twice, or a chooser and its name box):
+        // one of them would be dropped without a word.
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            if (ItemCatalogue::columnOf(columns.at(c)) != ItemCatalogue::columnOf(found))
+                continue;
+            const QString first = rows.first().at(c).trimmed();
+            return fail(
+                columns.at(c) == found
+                    ? atLine(0) + QStringLiteral("的列名【%1】重复").arg(header.trimmed())
+                    : atLine(0) +
+                          QStringLiteral("的列名【%1】和【%2】是同一项目").arg(first, header.trimmed()));
+        }
         columns << found;
     }
     QList<WaybillRecord> waybills;
     for (qsizetype r = 1; r < rows.size(); ++r) {
         const QStringList& fields = rows.at(r);
         if (fields.size() > columns.size())
-            return fail(QStringLiteral("数据文件第%1行的列数多于列名").arg(r + 1));
+            return fail(atLine(r) + QStringLiteral("的列数多于列名"));
+        if (fields.size() < columns.size())
+            return fail(atLine(r) + QStringLiteral("的列数少于列名"));
         WaybillRecord waybill;
         waybill.setTemplateName(templateName);
         for (qsizetype c = 0; c < fields.size(); ++c) {
             const int index = columns.at(c);
             const QString& value = fields.at(c);
-            const QString where =
-                QStringLiteral("数据文件第%1行【%2】").arg(r + 1).arg(rows.first().at(c).trimmed());
+            const QString where = atLine(r) + QStringLiteral("【%1】").arg(rows.first().at(c).trimmed());
             switch (ItemCatalogue::kindOf(index)) {
             case ItemKind::CheckBox: {
                 const auto tick = readTick(value);
                 if (!tick)
-                    return fail(where + QStringLiteral("的值“%1”不是勾选值").arg(value));
+                    return fail(where + QStringLiteral("的值“%1”不是勾选值").arg(messageExcerpt(value)));
                 waybill.setItemValue(index, *tick);
                 break;
             }
             case ItemKind::DateTimePicker: {
                 const auto date = readDate(value);
                 if (!date)
-                    return fail(where + QStringLiteral("的值“%1”不是日期").arg(value));
+                    return fail(where + QStringLiteral("的值“%1”不是日期").arg(messageExcerpt(value)));
                 waybill.setItemValue(index, *date);
                 break;
             }

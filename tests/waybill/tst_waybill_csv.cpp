@@ -12,6 +12,7 @@ QList<CatalogueItem> catalogue()
     QList<CatalogueItem> items;
     for (int i = 0; i < ItemCatalogue::kItemCount; ++i)
         items.append({QStringLiteral("项目%1").arg(i), ItemCatalogue::kindOf(i)});
+    items[ItemCatalogue::kRecipientChooser].name = QStringLiteral("收件人选择器▼");
     items[ItemCatalogue::kRecipientName].name = QStringLiteral("收件人");
     items[ItemCatalogue::kRecipientAddress].name = QStringLiteral("收件人地址");
     items[ItemCatalogue::kGoods].name = QStringLiteral("物品内容▼");
@@ -69,6 +70,18 @@ private slots:
                                   << "数据文件第2行【勾选01】的值“也许”不是勾选值";
         QTest::newRow("bad date") << "日历表选择器\n3月5日\n"
                                   << "数据文件第2行【日历表选择器】的值“3月5日”不是日期";
+        // A broken file is refused at the line to look at, never read in part.
+        QTest::newRow("column twice") << "收件人,收件人地址,收件人\n王五,北京,赵六\n"
+                                      << "数据文件第1行的列名【收件人】重复";
+        QTest::newRow("chooser and name box") << "收件人选择器,收件人\n王五,赵六\n"
+                                              << "数据文件第1行的列名【收件人选择器】和【收件人】是同一项目";
+        QTest::newRow("unclosed quote") << "收件人,收件人地址\n王五,北京\n赵六,\"上海\n孙七,广州\n"
+                                        << "数据文件第3行的引号没有结束";
+        QTest::newRow("short row") << "收件人,收件人地址\n王五,北京\n赵六\n"
+                                   << "数据文件第3行的列数少于列名";
+        QTest::newRow("lines, not rows, are counted")
+            << "收件人,收件人地址\r\n王五,\"北京\r\n海淀\"\r\n\r\n赵六\r\n"
+            << "数据文件第5行的列数少于列名";
     }
 
     void refusals()
