@@ -127,14 +127,17 @@ void OrderTextCutter::addNumbers(const QRegularExpression& pattern, Kind kind, Q
 void OrderTextCutter::findNumbers(Numbers& numbers)
 {
     static const QRegularExpression identity(QStringLiteral("(?<![\\d])\\d{17}[\\dXx](?![\\dA-Za-z])"));
-    static const QRegularExpression mobile(QStringLiteral(
-        "(?<![\\d+])(?:\\+?86[- ]?)?(1[3-9]\\d(?:[- ]?\\d){8})((?:-|转|#)\\d{1,6})?(?![\\d])"));
+    static const QRegularExpression mobile(
+        QStringLiteral("(?<![\\d+])(?:\\+?86[- ]?)?(1[3-9]\\d(?:[- ]?\\d){8})(-\\d{1,6}|[ "
+                       "\\t]*(?:转|分机|#)[ \\t]*\\d{1,6})?"
+                       "(?![\\d])"));
     static const QRegularExpression gluedMobile(
         QStringLiteral("[\\x{4e00}-\\x{9fff}](\\d{1,4})(1[3-9]\\d{9})(?![\\d])"));
     static const QRegularExpression landline(QStringLiteral(
         "(?<![\\d])(?:\\+?86[- ]?)?(?:\\(0\\d{2,3}\\)|0\\d{2,3})[- ]?(?:[1-9]\\d{6,7}|[1-9]\\d{2,3}[- "
         "]\\d{4})"
-        "(?:(?:-|转|#|ext)\\d{1,6})?(?![\\d])|(?<![\\d])[48]00[- ]?\\d{3}[- ]?\\d{4}(?![\\d])"));
+        "(?:-\\d{1,6}|[ \\t]*(?:转|分机|#|ext\\.?)[ \\t]*\\d{1,6})?(?![\\d])|(?<![\\d])[48]00[- ]?\\d{3}[- "
+        "]?\\d{4}(?![\\d])"));
     static const QRegularExpression postcode(
         QStringLiteral("(?<![\\dA-Za-z#-])[0-8]\\d{5}(?![\\d号室栋楼幢弄层座户-])"));
     addNumbers(identity, Kind::Ignored, nullptr);
@@ -146,8 +149,11 @@ void OrderTextCutter::findNumbers(Numbers& numbers)
         m_spans << Span{m.capturedStart(), m.capturedEnd(), Kind::Phone, false};
         QString digits = m.captured(1);
         digits.remove(u' ').remove(u'-');
-        // A relay number (shops hide the buyer's mobile behind one) keeps its extension.
-        numbers.mobiles << digits + m.captured(2);
+        // A relay number (shops hide the buyer's mobile behind one) keeps its extension ("转 8888"
+        // is kept as "转8888").
+        QString extension = m.captured(2);
+        extension.remove(u' ').remove(u'\t');
+        numbers.mobiles << digits + extension;
     }
     // A mobile glued to a room number: "三单元30115801691123".
     for (auto it = gluedMobile.globalMatch(m_s); it.hasNext();) {

@@ -157,12 +157,16 @@ void TestSmartAddressRecognizer::numbers_data()
     row("landline with area code", "0531-86123456", "", "0531-86123456", "");
     row("landline in brackets", "(0531)86123456", "", "(0531)86123456", "");
     row("landline with extension", "0531-86123456-802", "", "0531-86123456-802", "");
+    row("extension after 转 and blanks", "电话 (021)6234-5678 转 8012", "", "(021)6234-5678 转 8012", "");
+    row("extension after 转", "0531-86123456转802", "", "0531-86123456转802", "");
+    row("extension after 分机", "0531-86123456 分机 802", "", "0531-86123456 分机 802", "");
     row("masked mobile kept as shown", "138****8000", "138****8000", "", "");
     row("landline with blanks", "010 6234 5678", "", "010 6234 5678", "");
     row("Hong Kong mobile", "+852 9123 4567", "+85291234567", "", "");
     row("Taiwan mobile dialled with 00", "00886 912 345 678", "+886912345678", "", "");
     row("mobile and landline", "13512345678 010-62345678", "13512345678", "010-62345678", "");
     row("relay number keeps its extension", "13500001234-8888", "13500001234-8888", "", "");
+    row("relay extension after 转", "13500001234 转 8888", "13500001234转8888", "", "");
     row("post code", "13512345678 250001", "13512345678", "", "250001");
     addRow("post code glued to the address", "雁塔区丈八沟街道高新四路高新大都荟710061 刘国良 13593464918",
            {"", "刘国良", "陕西省", "西安市", "雁塔区", "丈八沟街道高新四路高新大都荟", "13593464918", "",
