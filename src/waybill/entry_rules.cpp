@@ -201,6 +201,27 @@ bool EntryRules::proposesNumber(bool numberItemPlaced, bool loadingSavedWaybill)
     return numberItemPlaced && !loadingSavedWaybill;
 }
 
+void EntryRules::completeNewWaybill(WaybillRecord& waybill, const QSet<int>& placedItems,
+                                    const QDateTime& now)
+{
+    const auto isEmpty = [&](int item) { return waybill.itemValue(item).toString().isEmpty(); };
+    if (!waybill.calendarDate().isValid())
+        waybill.setCalendarDate(now.date());
+    for (int part : {C::kYear, C::kMonth, C::kDay})
+        if (isEmpty(part))
+            waybill.setItemValue(part, *datePart(part, waybill.calendarDate()));
+    if (isEmpty(C::kHour))
+        waybill.setItemValue(C::kHour, hourText(now.time()));
+    for (int amount : {C::kAmountPayable, C::kCashOnDelivery}) {
+        const int capitals = capitalsItemOf(amount);
+        const auto text = amountCapitals(waybill.itemValue(amount).toString());
+        if (text && placedItems.contains(capitals))
+            waybill.setItemValue(capitals, *text);
+    }
+    for (int digit = C::kFirstCapitalDigit; digit <= C::kLastCapitalDigit; ++digit)
+        waybill.setItemValue(digit, digitToCapital(waybill.itemValue(digit).toString().left(1)));
+}
+
 WaybillDraft EntryRules::draft(const QString& templateName, const QList<EditorValue>& editors,
                                const QSet<int>& placedItems)
 {

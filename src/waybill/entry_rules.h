@@ -2,9 +2,11 @@
 
 #include "addressbook/contact_table.h"
 #include "waybill/waybill_editor_values.h"
+#include "waybill/waybill_record.h"
 #include "waybill/waybill_saver.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -89,6 +91,15 @@ public:
     // Whether switching templates proposes a number: only when the template places the number
     // item and the switch is not part of loading a saved waybill (which keeps its stored number).
     static bool proposesNumber(bool numberItemPlaced, bool loadingSavedWaybill);
+
+    // What the entry window fills in by itself, applied to a new waybill made without it (a row
+    // of a data file), so it is saved and printed as "保存" in the window would: the calendar
+    // date today when empty; the year, month and day from the calendar date and the hour from
+    // `now` where empty; the capitals of an amount that reads as a number when the template
+    // places the capitals item; a capital-digit box keeps its first character, a digit as its
+    // numeral.
+    static void completeNewWaybill(WaybillRecord& waybill, const QSet<int>& placedItems,
+                                   const QDateTime& now);
 
     // The draft a save reads: each editor's value by item (text, the calendar's date, the tick)
     // and which items the template places.

@@ -41,6 +41,8 @@ private slots:
     void numberProposal_data();
     void numberProposal();
     void draftTakesEveryEditorByKind();
+    void newWaybillIsCompletedAsTheWindowDoes_data();
+    void newWaybillIsCompletedAsTheWindowDoes();
 };
 
 void TestEntryRules::digitToCapital_data()
@@ -337,6 +339,66 @@ void TestEntryRules::draftTakesEveryEditorByKind()
     QCOMPARE(draft.values.value(58), QVariant(QDate(2026, 1, 2)));
     QCOMPARE(draft.values.value(84), QVariant(true));
     QCOMPARE(draft.values.value(85), QVariant(false));
+}
+
+using ItemTexts = QHash<int, QString>;
+
+void TestEntryRules::newWaybillIsCompletedAsTheWindowDoes_data()
+{
+    using C = ItemCatalogue;
+    QTest::addColumn<ItemTexts>("given");
+    QTest::addColumn<QDate>("calendar");
+    QTest::addColumn<QSet<int>>("placed");
+    QTest::addColumn<ItemTexts>("expected");
+    QTest::addColumn<QDate>("expectedCalendar");
+    const QSet<int> both{C::kAmountPayableInCapitals, C::kCashOnDeliveryInCapitals};
+    const QDate today(2026, 12, 13);
+    QTest::newRow("nothing given: today, hour, no capitals") << ItemTexts{} << QDate() << both
+                                                             << ItemTexts{{C::kYear, "2026"},
+                                                                          {C::kMonth, "12"},
+                                                                          {C::kDay, "13"},
+                                                                          {C::kHour, "09"},
+                                                                          {C::kAmountPayableInCapitals, ""}}
+                                                             << today;
+    QTest::newRow("amounts give capitals")
+        << ItemTexts{{C::kAmountPayable, "123"}, {C::kCashOnDelivery, " 45.5 "}} << QDate() << both
+        << ItemTexts{{C::kAmountPayableInCapitals, amountInCapitals(123)},
+                     {C::kCashOnDeliveryInCapitals, amountInCapitals(45.5)}}
+        << today;
+    QTest::newRow("capitals not placed stay as given")
+        << ItemTexts{{C::kAmountPayable, "123"}, {C::kAmountPayableInCapitals, "手写"}} << QDate()
+        << QSet<int>{} << ItemTexts{{C::kAmountPayableInCapitals, "手写"}} << today;
+    QTest::newRow("an amount that is no number leaves the capitals")
+        << ItemTexts{{C::kAmountPayable, "面议"}, {C::kAmountPayableInCapitals, "壹元"}} << QDate() << both
+        << ItemTexts{{C::kAmountPayableInCapitals, "壹元"}} << today;
+    QTest::newRow("the given date gives the parts")
+        << ItemTexts{{C::kMonth, "五"}} << QDate(2024, 5, 6) << both
+        << ItemTexts{{C::kYear, "2024"}, {C::kMonth, "五"}, {C::kDay, "06"}} << QDate(2024, 5, 6);
+    QTest::newRow("capital digits") << ItemTexts{{C::kFirstCapitalDigit, "3"},
+                                                 {C::kFirstCapitalDigit + 1, "72"},
+                                                 {C::kLastCapitalDigit, "元"}}
+                                    << QDate() << both
+                                    << ItemTexts{{C::kFirstCapitalDigit, "叁"},
+                                                 {C::kFirstCapitalDigit + 1, "柒"},
+                                                 {C::kLastCapitalDigit, "元"}}
+                                    << today;
+}
+
+void TestEntryRules::newWaybillIsCompletedAsTheWindowDoes()
+{
+    QFETCH(ItemTexts, given);
+    QFETCH(QDate, calendar);
+    QFETCH(QSet<int>, placed);
+    QFETCH(ItemTexts, expected);
+    QFETCH(QDate, expectedCalendar);
+    WaybillRecord waybill;
+    for (auto it = given.cbegin(); it != given.cend(); ++it)
+        waybill.setItemValue(it.key(), it.value());
+    waybill.setCalendarDate(calendar);
+    EntryRules::completeNewWaybill(waybill, placed, QDateTime(QDate(2026, 12, 13), QTime(9, 30)));
+    QCOMPARE(waybill.calendarDate(), expectedCalendar);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(waybill.itemValue(it.key()).toString(), it.value());
 }
 
 QTEST_GUILESS_MAIN(TestEntryRules)
