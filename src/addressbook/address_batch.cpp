@@ -64,7 +64,8 @@ int runAddressBatch(QTextStream& in, QTextStream& out, QTextStream& errors, Addr
         std::optional<QString> text = trimmed.isEmpty() ? QString() : readLiteral(trimmed);
         if (!text) {
             ++failed;
-            errors << QStringLiteral("line %1: not a JSON string literal").arg(lineNumber) << Qt::endl;
+            errors << QStringLiteral("第%1行不是 JSON 字符串（每行应是双引号括起的一段文字）").arg(lineNumber)
+                   << Qt::endl;
             text = QString();
         }
         const RecognizedAddress address =

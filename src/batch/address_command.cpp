@@ -42,7 +42,8 @@ BatchExit AddressCommand::run(BatchContext& context, const QStringList& argument
         try {
             index = DistrictIndex::load(*db);
         } catch (const std::exception& e) {
-            context.message(QStringLiteral("读取省市资料不成功：%1").arg(QString::fromUtf8(e.what())));
+            qWarning("address: place table not read: %s", e.what());
+            context.message(QStringLiteral("读取省市资料不成功，详情见日志文件 parvel-batch.log"));
             return BatchExit::BadData;
         }
     }

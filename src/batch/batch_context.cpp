@@ -37,4 +37,15 @@ void BatchContext::message(const QString& line) const
     std::fflush(stderr);
 }
 
+void BatchContext::Progress::step(int done)
+{
+    if (!m_shown || m_total <= 0)
+        return;
+    const int percent = int(qint64(done) * 100 / m_total);
+    if (percent == m_reported)
+        return;
+    m_reported = percent;
+    m_context.message(QStringLiteral("%1：%2/%3（%4%）").arg(m_what).arg(done).arg(m_total).arg(percent));
+}
+
 } // namespace parvel

@@ -25,6 +25,25 @@ public:
     // A line on stderr (messages, warnings, progress).
     void message(const QString& line) const;
 
+    // Progress lines "<what>：n/N（p%）", at most one per whole percent: start() with the total,
+    // then step() after each piece of work.
+    class Progress
+    {
+    public:
+        Progress(const BatchContext& context, const QString& what, int total, bool shown)
+            : m_context(context), m_what(what), m_total(total), m_shown(shown)
+        {
+        }
+        void step(int done);
+
+    private:
+        const BatchContext& m_context;
+        QString m_what;
+        int m_total = 0;
+        bool m_shown = false;
+        int m_reported = -1;
+    };
+
 private:
     AppHome m_home;
     std::unique_ptr<DataModule> m_data;

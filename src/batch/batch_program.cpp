@@ -1,6 +1,7 @@
 #include "batch/batch_program.h"
 
 #include "batch/batch_context.h"
+#include "batch/batch_log.h"
 
 #include <cstdio>
 
@@ -48,6 +49,7 @@ int BatchProgram::run(const QStringList& arguments)
     }
     // The same resolution as the program's: --home, PARVEL_HOME, portable folder, per-user folder.
     BatchContext context(AppHome::fromProcess(QStringList{QStringLiteral("parvel-batch")} + homeArguments));
+    batch_log::setHome(context.home().path());
     if (i >= arguments.size()) {
         context.message(QStringLiteral("缺少命令\n") + usage());
         return int(BatchExit::WrongUsage);

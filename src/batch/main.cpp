@@ -1,4 +1,5 @@
 #include "batch/address_command.h"
+#include "batch/batch_log.h"
 #include "batch/batch_program.h"
 #include "batch/waybill_command.h"
 #include "report/report_fonts.h"
@@ -12,6 +13,8 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's own warnings (a missing runtime folder, a painter that cannot start) go to the log.
+    parvel::batch_log::install();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Parvel"));
     QGuiApplication::setOrganizationName(QStringLiteral("Parvel"));

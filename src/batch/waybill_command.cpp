@@ -1,16 +1,18 @@
 #include "batch/waybill_command.h"
 
 #include "batch/batch_context.h"
+#include "common/file_failure.h"
 #include "db/database.h"
 #include "report/overflow_check.h"
 #include "report/paged_output.h"
+#include "report/pdf_file.h"
 #include "report/ui/report_printer.h"
+#include "waybill/entry_rules.h"
 #include "waybill/waybill_csv.h"
 #include "waybill/waybill_list_saver.h"
 #include "waybill/waybill_report_builder.h"
 
 #include <QFile>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <exception>
 
@@ -19,7 +21,6 @@ namespace parvel {
 namespace {
 
 const QString kDocumentName = QStringLiteral("快递单");
-constexpr int kPdfResolution = 1200;
 
 std::optional<int> positiveNumber(const QString& text)
 {
@@ -114,7 +115,8 @@ BatchExit WaybillCommand::run(BatchContext& context, const QStringList& argument
     try {
         pages = options->save ? saveFromData(context, *db, *options) : buildPages(context, *db, *options);
     } catch (const std::exception& e) {
-        context.message(QStringLiteral("读取数据库出错：%1").arg(QString::fromUtf8(e.what())));
+        qWarning("waybill: database read failed: %s", e.what());
+        context.message(QStringLiteral("读取数据库出错，详情见日志文件 parvel-batch.log"));
         return BatchExit::BadData;
     }
     if (!pages)
@@ -166,8 +168,8 @@ std::optional<QList<WaybillRecord>> WaybillCommand::readData(BatchContext& conte
     }
     QFile file(options.dataFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        context.message(
-            QStringLiteral("数据文件【%1】无法打开：%2").arg(options.dataFile, file.errorString()));
+        context.message(QStringLiteral("数据文件【%1】无法打开：%2")
+                            .arg(options.dataFile, fileReadFailure(options.dataFile, file)));
         return std::nullopt;
     }
     auto waybills = WaybillCsv::read(file.readAll(), loadItemCatalogue(db), options.templateName, &error);
@@ -179,6 +181,11 @@ std::optional<QList<WaybillRecord>> WaybillCommand::readData(BatchContext& conte
         context.message(QStringLiteral("数据文件【%1】没有数据行").arg(options.dataFile));
         return std::nullopt;
     }
+    // What the entry window fills in by itself (date, capitals ...), as if each row were typed there.
+    const QSet<int> placed = builder.placedItems(options.templateName);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (WaybillRecord& waybill : *waybills)
+        EntryRules::completeNewWaybill(waybill, placed, now);
     return waybills;
 }
 
@@ -212,17 +219,22 @@ WaybillCommand::saveFromData(BatchContext& context, const Database& db, const Op
     if (!waybills)
         return std::nullopt;
     // No one is logged in: the log rows name no user, only the computer.
-    const WaybillListSaveResult saved = WaybillListSaver(db, QString()).save(*waybills);
+    BatchContext::Progress progress(context, QStringLiteral("保存进度"), int(waybills->size()),
+                                    options.progress);
+    const WaybillListSaveResult saved =
+        WaybillListSaver(db, QString()).save(*waybills, [&](int done) { progress.step(done); });
     if (!saved.done()) {
         const QString where = saved.row >= 0 ? QStringLiteral("数据第%1行：").arg(saved.row + 2) : QString();
         context.message(QStringLiteral("%1%2，数据文件【%3】的快递单都没有保存")
                             .arg(where, saved.message, options.dataFile));
         return std::nullopt;
     }
-    context.message(QStringLiteral("已保存 %1 张快递单，流水号 %2-%3")
-                        .arg(waybills->size())
-                        .arg(waybills->first().serial())
-                        .arg(waybills->last().serial()));
+    const int first = waybills->first().serial();
+    const int last = waybills->last().serial();
+    context.message(
+        QStringLiteral("已保存 %1 张快递单，流水号 %2")
+            .arg(waybills->size())
+            .arg(first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last)));
     if (options.pdfFile.isEmpty() && options.printerName.isEmpty())
         return std::vector<Page>{};
     return buildPages(context, builder, *waybills, true);
@@ -238,41 +250,47 @@ void WaybillCommand::warnOverflow(BatchContext& context, const std::vector<Page>
 BatchExit WaybillCommand::print(BatchContext& context, const std::vector<Page>& pages,
                                 const Options& options) const
 {
+    const QString target = options.pdfFile.isEmpty() ? options.printerName : options.pdfFile;
+    const auto failed = [&](const QString& reason) {
+        context.message(QStringLiteral("打印到【%1】失败：%2").arg(target, reason));
+        return BatchExit::OutputFailed;
+    };
     QString error;
-    std::unique_ptr<QPagedPaintDevice> device;
+    // A PDF is written beside its target and renamed when complete; a failure leaves the file
+    // that was there.
+    std::unique_ptr<PdfFile> pdf;
+    std::unique_ptr<QPagedPaintDevice> printer;
     if (!options.pdfFile.isEmpty()) {
-        auto writer = std::make_unique<QPdfWriter>(options.pdfFile);
-        writer->setResolution(kPdfResolution);
-        writer->setTitle(kDocumentName);
-        writer->setCreator(QStringLiteral("Parvel"));
-        device = std::move(writer);
+        pdf = std::make_unique<PdfFile>(options.pdfFile, kDocumentName);
+        if (!pdf->open(&error))
+            return failed(error);
     } else {
-        device = ReportPrinter::open(options.printerName, options.copies, kDocumentName, &error);
-        if (!device) {
+        printer = ReportPrinter::open(options.printerName, options.copies, kDocumentName, &error);
+        if (!printer) {
             context.message(error);
             return BatchExit::OutputFailed;
         }
     }
-    const QString target = options.pdfFile.isEmpty() ? options.printerName : options.pdfFile;
-    PagedOutput output(*device);
-    const int total = int(pages.size());
-    int reported = -1;
-    for (int i = 0; i < total; ++i) {
-        if (!output.add(pages.at(i).report->renderer(), &error)) {
-            context.message(QStringLiteral("打印到【%1】失败：%2").arg(target, error));
-            return BatchExit::OutputFailed;
+    // The file's own failure (a full disk) is the cause of whatever the device then reports.
+    const auto cause = [&](const QString& reported) {
+        QString written;
+        return pdf && pdf->failed(&written) ? written : reported;
+    };
+    {
+        PagedOutput output(pdf ? pdf->device() : *printer);
+        const int total = int(pages.size());
+        BatchContext::Progress progress(context, QStringLiteral("进度"), total, options.progress);
+        for (int i = 0; i < total; ++i) {
+            if (!output.add(pages.at(i).report->renderer(), &error) || (pdf && pdf->failed(&error)))
+                return failed(cause(error));
+            progress.step(i + 1);
         }
-        const int percent = (i + 1) * 100 / total;
-        if (options.progress && percent != reported) {
-            context.message(QStringLiteral("进度：%1/%2（%3%）").arg(i + 1).arg(total).arg(percent));
-            reported = percent;
-        }
+        if (!output.finish(&error) || (pdf && pdf->failed(&error)))
+            return failed(cause(error));
     }
-    if (!output.finish(&error)) {
-        context.message(QStringLiteral("打印到【%1】失败：%2").arg(target, error));
-        return BatchExit::OutputFailed;
-    }
-    context.message(QStringLiteral("已打印 %1 张快递单到【%2】").arg(total).arg(target));
+    if (pdf && !pdf->commit(&error))
+        return failed(error);
+    context.message(QStringLiteral("已打印 %1 张快递单到【%2】").arg(pages.size()).arg(target));
     return BatchExit::Done;
 }
 

@@ -45,7 +45,7 @@ WaybillListSaver::WaybillListSaver(const Database& main, const QString& userCode
 {
 }
 
-WaybillListSaveResult WaybillListSaver::save(QList<WaybillRecord>& waybills) const
+WaybillListSaveResult WaybillListSaver::save(QList<WaybillRecord>& waybills, const Progress& progress) const
 {
     const WaybillSaver saver(m_main, m_userCode, m_billName);
     QList<WaybillRecord> saving;
@@ -54,8 +54,11 @@ WaybillListSaveResult WaybillListSaver::save(QList<WaybillRecord>& waybills) con
         write_retry::runInTransaction(m_main, [&] {
             // A retried transaction starts again from the records as they were handed in.
             saving = waybills;
-            for (row = 0; row < saving.size(); ++row)
+            for (row = 0; row < saving.size(); ++row) {
                 saveRow(m_main, saver, saving[row], row);
+                if (progress)
+                    progress(row + 1);
+            }
             row = -1;
         });
     } catch (const RowStopped& stop) {

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace parvel {
 
@@ -28,8 +29,11 @@ public:
     WaybillListSaver(const Database& main, const QString& userCode,
                      const QString& billName = QStringLiteral("快递开单"));
 
+    // Told the number of rows saved so far after each row (a retried transaction starts again).
+    using Progress = std::function<void(int saved)>;
+
     // On success every record holds its serial and number; otherwise the records are unchanged.
-    WaybillListSaveResult save(QList<WaybillRecord>& waybills) const;
+    WaybillListSaveResult save(QList<WaybillRecord>& waybills, const Progress& progress = {}) const;
 
 private:
     const Database& m_main;

@@ -111,9 +111,9 @@ void TestAddressBatch::badLinesKeepThePairing()
         for (const QJsonValue& value : object(r.lines.at(i)))
             QCOMPARE(value.toString(), QString());
     QCOMPARE(object(r.lines.at(4)).value("name").toString(), "D");
-    QVERIFY(r.errors.contains("line 2"));
-    QVERIFY(r.errors.contains("line 4"));
-    QVERIFY(!r.errors.contains("line 3"));
+    QVERIFY(r.errors.contains(QStringLiteral("第2行不是 JSON 字符串")));
+    QVERIFY(r.errors.contains(QStringLiteral("第4行不是 JSON 字符串")));
+    QVERIFY(!r.errors.contains(QStringLiteral("第3行")));
 }
 
 void TestAddressBatch::smartModeReadsThePlaceTable()

@@ -5,6 +5,7 @@
 #include "db/data_module.h"
 #include "waybill/demo_template.h"
 #include "waybill/item_catalogue.h"
+#include "waybill/placement_store.h"
 #include "waybill/waybill_store.h"
 
 #include <QProcess>
@@ -57,6 +58,15 @@ public:
         }
         transaction.commit();
         return serials;
+    }
+
+    // The placements of a template, keyed by item name.
+    QHash<QString, ItemPlacement> placements(const QString& templateName) const
+    {
+        const AppHome home(m_dir.path());
+        DataModule data(home, ConnectIni::read(home.connectIni(), home.dataDir()));
+        data.open();
+        return PlacementStore(data.main()).readPlacements(templateName);
     }
 
     // Runs a statement on the home's main database; the first column of its first row.

@@ -1,5 +1,7 @@
 #include "batch_home.h"
+#include "common/amount_in_capitals.h"
 #include "common/gbk.h"
+#include "full_disk.h"
 #include "pdf_words.h"
 
 #include <QFile>
@@ -24,6 +26,8 @@ Result runBatch(const QStringList& arguments)
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // As on a server or in a container: Qt would warn about it.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(PARVEL_BATCH), arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
@@ -289,6 +293,203 @@ private slots:
         QVERIFY2(result.errors.contains(QStringLiteral("流水号【1】的快递单不存在")),
                  qPrintable(result.errors));
         QVERIFY(QFile::exists(home + QStringLiteral("/data/Tavelo.db")));
+    }
+
+    // A new desk's first print: on a fresh home the demo form's values land inside the page and
+    // each inside its own box (the form is drawn by the program, so its offset is 0/0); the
+    // region items print beside the street; an 88-character address stays readable; the window's
+    // own values (date parts, amount in capitals) are filled in.
+    void demoTemplatePrintsEveryValueInItsBox()
+    {
+        BatchHome home;
+        QString address;
+        while (address.size() < 88)
+            address += QStringLiteral("粤海街道科技园南区高新南七道数字技术园二期B座十八楼一八零六室");
+        address.truncate(88);
+        QCOMPARE(address.size(), 88);
+        QHash<QString, QString> values{{"寄件人", "张三"},
+                                       {"寄件人省份", "广东省"},
+                                       {"寄件人市县", "深圳市"},
+                                       {"寄件人镇区", "南山区"},
+                                       {"寄件人地址", address},
+                                       {"寄件人手机", "13800138000"},
+                                       {"收件人", "李四"},
+                                       {"收件人省份", "新疆维吾尔自治区"},
+                                       {"收件人市县", "乌鲁木齐市"},
+                                       {"收件人镇区", "天山区"},
+                                       {"收件人地址", "解放北路1号"},
+                                       {"收件人手机", "13912345678"},
+                                       {"物品内容", "文件"},
+                                       {"快递单号", "EM123456789CN"},
+                                       {"应付款", "123"}};
+        const QStringList columns = values.keys();
+        QStringList row;
+        for (const QString& column : columns)
+            row << values.value(column);
+        const QString data = writeFile(home, "demo.csv", columns.join(',') + '\n' + row.join(',') + '\n');
+        const QString pdf = home.filePath(QStringLiteral("demo.pdf"));
+        const Result result = runBatch(
+            {"--home", home.path(), "waybill", "--template", "示例模板", "--data", data, "--pdf", pdf});
+        QVERIFY2(result.status == 0, qPrintable(result.errors));
+        QVERIFY2(!result.errors.contains(QStringLiteral("警告")), qPrintable(result.errors));
+
+        // The boxes by the name a value was given under: the choosers hold the names.
+        const QHash<QString, ItemPlacement> placements = home.placements(QStringLiteral("示例模板"));
+        const auto boxOf = [&](const QString& name) {
+            for (const QString& placed : {name, name + QStringLiteral("▼"), name + QStringLiteral("选择器▼")})
+                if (placements.contains(placed))
+                    return placements.value(placed).box;
+            return QRect();
+        };
+        const QDate today = QDate::currentDate();
+        values.insert(QStringLiteral("年"), today.toString("yyyy"));
+        values.insert(QStringLiteral("月"), today.toString("MM"));
+        values.insert(QStringLiteral("日"), today.toString("dd"));
+        values.insert(QStringLiteral("应付款(大写)"), amountInCapitals(123));
+        const QList<PdfWord> words = pdfWords(pdf);
+        constexpr double kEdge = 0.3; // millimetres a glyph's box may reach past the text area
+        const QRectF page(0, 0, 220, 127);
+        int placedWords = 0;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            const QRect box = boxOf(it.key());
+            QVERIFY2(!box.isNull(), qPrintable(it.key()));
+            const QRectF mm(Length::px96(box.left()).toMm(), Length::px96(box.top()).toMm(),
+                            Length::px96(box.width()).toMm(), Length::px96(box.height()).toMm());
+            QString printed;
+            for (const PdfWord& word : words) {
+                if (!mm.contains(word.box.center()))
+                    continue;
+                ++placedWords;
+                printed += word.text;
+                QVERIFY2(mm.adjusted(-kEdge, -kEdge, kEdge, kEdge).contains(word.box),
+                         qPrintable(it.key() + ": " + word.text));
+                QVERIFY(page.contains(word.box));
+                // Readable: glyphs of 5 points or more.
+                QVERIFY2(word.box.height() >= 5 * 25.4 / 72, qPrintable(it.key()));
+            }
+            QCOMPARE(printed, it.value());
+        }
+        QCOMPARE(placedWords, words.size());
+    }
+
+    // A PDF written onto a full disk: the real cause, a non-zero exit, and the PDF that was at
+    // the path is left byte for byte, no half file beside it.
+    void fullDiskKeepsThePdfThatWasThere()
+    {
+        FullDisk disk;
+        if (!disk.mounted())
+            QSKIP("mounting a small file system needs root");
+        const QString pdf = disk.filePath(QStringLiteral("out.pdf"));
+        Result result = runBatch({"--home", m_home->path(), "waybill", "--serial",
+                                  QString::number(m_serials.at(0)), "--pdf", pdf});
+        QCOMPARE(result.status, 0);
+        QFile good(pdf);
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        const QByteArray before = good.readAll();
+        good.close();
+        QVERIFY(disk.fill());
+        QStringList arguments{"--home", m_home->path(), "waybill"};
+        for (int i = 0; i < 50; ++i)
+            arguments << "--serial" << QString::number(m_serials.at(i % 2));
+        result = runBatch(arguments + QStringList{"--pdf", pdf});
+        QCOMPARE(result.status, 4);
+        QVERIFY2(result.errors.contains(QStringLiteral("打印到【%1】失败：磁盘空间不足").arg(pdf)),
+                 qPrintable(result.errors));
+        QVERIFY(!result.errors.contains(QStringLiteral("已打印")));
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        QCOMPARE(good.readAll(), before);
+        QCOMPARE(disk.files(), (QStringList{"filler", "out.pdf"}));
+    }
+
+    // Each saved row gets what the window fills in by itself.
+    void savedRowsGetTheWindowsOwnValues()
+    {
+        BatchHome home;
+        const QString data = writeFile(home, "one.csv", "寄件人,收件人,应付款\n张三,王五,123\n");
+        const Result result = runBatch({"--home", home.path(), "waybill", "--template", "示例模板", "--data",
+                                        data, "--save", "--progress"});
+        QVERIFY2(result.status == 0, qPrintable(result.errors));
+        // One waybill: one serial, and the save reports its progress.
+        QVERIFY2(result.errors.contains(QStringLiteral("已保存 1 张快递单，流水号 1\n")),
+                 qPrintable(result.errors));
+        QVERIFY2(result.errors.contains(QStringLiteral("保存进度：1/1（100%）")), qPrintable(result.errors));
+        const QDate today = QDate::currentDate();
+        QCOMPARE(home.scalar("SELECT QT19 FROM ExpressList").toString(), amountInCapitals(123));
+        QCOMPARE(home.scalar("SELECT QY1 FROM ExpressList").toDate(), today);
+        QCOMPARE(home.scalar("SELECT QY2 FROM ExpressList").toString(), today.toString("yyyy"));
+        QCOMPARE(home.scalar("SELECT QY3 FROM ExpressList").toString(), today.toString("MM"));
+        QCOMPARE(home.scalar("SELECT QY4 FROM ExpressList").toString(), today.toString("dd"));
+    }
+
+    void saveProgressIsReported()
+    {
+        BatchHome home;
+        QString text = QStringLiteral("寄件人,收件人\n");
+        for (int i = 0; i < 300; ++i)
+            text += QStringLiteral("张三,王%1\n").arg(i);
+        const Result result = runBatch({"--home", home.path(), "waybill", "--template", "示例模板", "--data",
+                                        writeFile(home, "many.csv", text), "--save", "--progress"});
+        QVERIFY2(result.status == 0, qPrintable(result.errors));
+        // One line per whole percent, from the first row (0%) to the last.
+        QCOMPARE(result.errors.count(QStringLiteral("保存进度：")), 101);
+        QVERIFY(result.errors.contains(QStringLiteral("保存进度：1/300（0%）")));
+        QVERIFY(result.errors.contains(QStringLiteral("保存进度：3/300（1%）")));
+        QVERIFY(result.errors.contains(QStringLiteral("已保存 300 张快递单，流水号 1-300")));
+    }
+
+    // What reaches the terminal is the program's own short Chinese messages: no raw bytes of a
+    // binary file, no system texts, no Qt warnings.
+    void messagesAreShortAndForUsers_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("pdf");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QByteArray binary("\x1b[2J\x1b]0;title\x07");
+        for (int i = 0; i < 800; ++i)
+            binary += char(i % 32 == 10 ? 1 : i % 256);
+        QTest::newRow("binary data file") << binary << "out.pdf" << 3 << "input.dat：数据文件";
+        QTest::newRow("missing data file") << QByteArray() << "out.pdf" << 3 << "无法打开：文件不存在";
+        QTest::newRow("missing folder")
+            << QByteArray("收件人\n王五\n") << "/nonexistent-folder/out.pdf" << 4
+            << "打印到【/nonexistent-folder/out.pdf】失败：无法写入（文件夹不存在）";
+        QTest::newRow("unclosed quote") << QByteArray("收件人,收件人地址\n王五,\"北京\n") << "out.pdf" << 3
+                                        << "数据文件第2行的引号没有结束";
+    }
+
+    void messagesAreShortAndForUsers()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, pdf);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const QString path = m_home->filePath(QStringLiteral("input.dat"));
+        QFile::remove(path);
+        if (!data.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(data);
+        }
+        if (!pdf.startsWith('/'))
+            pdf = m_home->filePath(pdf);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(PARVEL_BATCH), {"--home", m_home->path(), "waybill", "--template",
+                                                     "示例模板", "--data", path, "--pdf", pdf});
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitCode(), status);
+        const QByteArray errors = process.readAllStandardError();
+        const QString text = QString::fromUtf8(errors);
+        QVERIFY2(text.contains(message), qPrintable(text));
+        QVERIFY2(errors.size() < 300, qPrintable(text));
+        for (char c : errors)
+            QVERIFY2(uchar(c) >= 0x20 || c == '\n', qPrintable(text));
+        for (const char* foreign : {"No such file", "QPainter", "XDG_RUNTIME_DIR", "line "})
+            QVERIFY2(!text.contains(QLatin1String(foreign)), qPrintable(text));
+        QVERIFY(!QFile::exists(pdf));
     }
 
     void addressLinesInAndOut()

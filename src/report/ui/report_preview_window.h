@@ -54,7 +54,8 @@ public:
 
     // Prints every page on the printer (prepared for full-page printing here) and remembers it.
     bool printTo(QPrinter& printer);
-    // Writes the pages to a PDF file; shows a message when that fails.
+    // Writes the pages to a PDF file (beside it first, renamed when complete) and says where it
+    // went, or why it failed.
     bool exportPdf(const QString& path);
 
     // Prints through the system print dialog, the printer last chosen proposed.
