@@ -62,11 +62,10 @@ const char* level(QtMsgType type)
 
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    const QString line = QStringLiteral("%1 %2 %3: %4")
-                             .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
-                                  QString::fromLatin1(level(type)),
-                                  QString::fromLatin1(context.category ? context.category : "default"),
-                                  message);
+    const QString line =
+        QStringLiteral("%1 %2 %3: %4")
+            .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), QString::fromLatin1(level(type)),
+                 QString::fromLatin1(context.category ? context.category : "default"), message);
     const std::lock_guard<std::mutex> guard(lock());
     if (logFile().isEmpty())
         kept() << line;

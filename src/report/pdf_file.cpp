@@ -12,7 +12,10 @@ namespace parvel {
 class PdfFile::CheckedWrites : public QIODevice
 {
 public:
-    explicit CheckedWrites(QIODevice& file) : m_file(file) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    explicit CheckedWrites(QIODevice& file) : m_file(file)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
     bool failed() const { return m_failed; }
 
 protected:

@@ -21,9 +21,9 @@ bool run(const QString& program, const QStringList& arguments)
 FullDisk::FullDisk(int kilobytes)
 {
     m_mounted = m_dir.isValid() &&
-                run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                              QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"),
-                                              m_dir.path()});
+                run(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), m_dir.path()});
 }
 
 FullDisk::~FullDisk()
