@@ -8,7 +8,8 @@
 
 namespace parvel {
 
-// Passes every write on to the file whole (a short write is retried) and remembers a failure.
+// Gathers the engine's many small writes into blocks and passes each block on to the file whole
+// (a short write is retried), remembering a failure.
 class PdfFile::CheckedWrites : public QIODevice
 {
 public:
@@ -18,20 +19,33 @@ public:
     }
     bool failed() const { return m_failed; }
 
+    // Writes what is gathered; false once a write has failed.
+    bool flushBlock()
+    {
+        for (qint64 done = 0; done < m_block.size() && !m_failed;) {
+            const qint64 written = m_file.write(m_block.constData() + done, m_block.size() - done);
+            m_failed = written <= 0;
+            done += qMax<qint64>(written, 0);
+        }
+        m_block.clear();
+        return !m_failed;
+    }
+
 protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 length) override
     {
-        for (qint64 done = 0; done < length && !m_failed;) {
-            const qint64 written = m_file.write(data + done, length - done);
-            m_failed = written <= 0;
-            done += qMax<qint64>(written, 0);
-        }
+        m_block.append(data, length);
+        if (m_block.size() >= kBlockSize)
+            flushBlock();
         return m_failed ? -1 : length;
     }
 
 private:
+    static constexpr qsizetype kBlockSize = 256 * 1024;
+
     QIODevice& m_file;
+    QByteArray m_block;
     bool m_failed = false;
 };
 
@@ -83,6 +97,7 @@ bool PdfFile::commit(QString* error)
             *error = fileWriteFailure(m_path, m_file);
         return false;
     }
+    m_device->flushBlock();
     if (failed(error)) {
         m_file.cancelWriting(); // the destructor then drops the temporary file
         return false;

@@ -15,7 +15,7 @@ class ReportRenderer;
 // write (a full disk, a missing folder) leaves no half file and whatever was at the path before
 // unchanged, and gives the real reason ("磁盘空间不足", "无法写入…"). The PDF engine ignores
 // failed writes and QSaveFile alone renames a file whose last buffered bytes never reached the
-// disk, so every write goes straight to the file and is checked on the way.
+// disk, so writes reach the file unbuffered by it, in blocks, each one checked.
 class PdfFile
 {
 public:
@@ -30,7 +30,7 @@ public:
     bool open(QString* error);
     // The device to paint the pages on, after open().
     QPagedPaintDevice& device();
-    // True once a write has failed; the reason in `error`.
+    // True once a write has failed (writes reach the file in blocks); the reason in `error`.
     bool failed(QString* error) const;
     // After the painter has ended: replaces the target with the finished file; false with the
     // reason (the temporary file is removed, the target left as it was).

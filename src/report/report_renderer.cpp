@@ -201,6 +201,13 @@ void ReportRenderer::paintElement(QPainter& painter, const ReportElement& elemen
                                   int pageIndex, double dotsPerMm) const
 {
     const QRectF box = elementBox(element, placed, dotsPerMm);
+    const QString text =
+        element.kind == ReportElement::Kind::Text || element.kind == ReportElement::Kind::Barcode
+            ? elementText(element, placed, pageIndex)
+            : QString();
+    // An empty text puts nothing on the page (a form's unfilled boxes): no state to save.
+    if (element.kind == ReportElement::Kind::Text && text.isEmpty())
+        return;
     painter.save();
     switch (element.kind) {
     case ReportElement::Kind::Text:
@@ -208,8 +215,7 @@ void ReportRenderer::paintElement(QPainter& painter, const ReportElement& elemen
         painter.setClipRect(box, Qt::IntersectClip);
         painter.setFont(reportFont(element.font));
         painter.setPen(element.color);
-        painter.drawText(textArea(element, box, dotsPerMm), elementText(element, placed, pageIndex),
-                         textOption(element));
+        painter.drawText(textArea(element, box, dotsPerMm), text, textOption(element));
         break;
     case ReportElement::Kind::Line:
     case ReportElement::Kind::Rectangle: {
@@ -231,8 +237,7 @@ void ReportRenderer::paintElement(QPainter& painter, const ReportElement& elemen
     }
     case ReportElement::Kind::Barcode: {
         QString error;
-        if (!BarcodePainter::paint(painter, box, element.symbology, elementText(element, placed, pageIndex),
-                                   &error))
+        if (!BarcodePainter::paint(painter, box, element.symbology, text, &error))
             m_problems << QStringLiteral("%1：%2").arg(element.name, error);
         break;
     }

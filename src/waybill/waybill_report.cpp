@@ -1,7 +1,6 @@
 #include "waybill/waybill_report.h"
 
-#include "report/text_fit.h"
-#include "waybill/font_fit.h"
+#include "waybill/font_size_chooser.h"
 #include "waybill/waybill_editor_values.h"
 
 namespace parvel {
@@ -15,7 +14,9 @@ namespace {
 constexpr int kGapLeftRight = 2;
 constexpr int kGapTop = 1;
 
-ReportElement textBox(const PrintableItem& item)
+} // namespace
+
+ReportElement waybillTextBox(const PrintableItem& item)
 {
     ReportElement e;
     e.kind = ReportElement::Kind::Text;
@@ -36,11 +37,7 @@ ReportElement textBox(const PrintableItem& item)
     return e;
 }
 
-// The smallest size a value is shrunk to in a box that holds several lines: below it a printed
-// address can no longer be read.
-constexpr int kReadableFloor = 6;
-// A box holds several lines when two lines fit it at the set size.
-const QString kTwoLines = QStringLiteral("国\n国");
+namespace {
 
 QString editorText(const EditorValue& editor)
 {
@@ -86,33 +83,15 @@ WaybillReport buildWaybillReport(const WaybillTemplate& waybillTemplate, const Q
     // Height × 10 report units, as the stored layouts have it; items below it still print.
     band.height = Length::px96(waybillTemplate.paperHeight.toCm() * 10.0);
     for (const PrintableItem& item : items)
-        band.elements.append(textBox(item));
+        band.elements.append(waybillTextBox(item));
     layout.bands.append(band);
     return WaybillReport(std::move(layout));
-}
-
-int printedFontSize(const ComFont& font, const QRect& box, const QString& text, bool shrinkToFit)
-{
-    const int size = font.pointSize();
-    if (!shrinkToFit || text.isEmpty() || !TextFit::available())
-        return fitFontSize(size, box.width(), text, shrinkToFit);
-    ReportElement element = textBox(PrintableItem{0, {}, text, font, box, {}});
-    const int start = size == 0 ? kShrinkStartWhenUnset : size;
-    element.font.pointSize = start;
-    TextFit fit;
-    if (!fit.fits(element, kTwoLines))
-        return fitFontSize(size, box.width(), text, shrinkToFit);
-    for (int candidate = start; candidate >= kReadableFloor; --candidate) {
-        element.font.pointSize = candidate;
-        if (fit.fits(element, text))
-            return candidate;
-    }
-    return qMin(start, kReadableFloor);
 }
 
 QList<PrintableItem> printableItemsFromEditors(const WaybillEditorValues& editors)
 {
     QList<PrintableItem> items;
+    FontSizeChooser sizes;
     for (const EditorValue& editor : editors.placedEditors()) {
         PrintableItem item{editor.index, editor.name, editorText(editor),
                            editor.font,  editor.box,  editor.tag};
@@ -120,7 +99,7 @@ QList<PrintableItem> printableItemsFromEditors(const WaybillEditorValues& editor
             item.font.setAlignment(ComFont::Alignment::Left);
         if (editor.kind != ItemKind::CheckBox)
             item.font.setPointSize(
-                printedFontSize(editor.font, editor.box, item.value, editor.tag.shrinkToFit()));
+                sizes.printedSize(editor.font, editor.box, item.value, editor.tag.shrinkToFit()));
         items.append(item);
     }
     std::stable_sort(items.begin(), items.end(),

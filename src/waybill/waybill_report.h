@@ -40,17 +40,13 @@ private:
 // print flag is set. Values are printed verbatim (no placeholders).
 WaybillReport buildWaybillReport(const WaybillTemplate& waybillTemplate, const QList<PrintableItem>& items);
 
-// The size a value is printed at in its box. Without the shrink flag the set size. In a box
-// that holds one line at the set size, fitFontSize (the habitual estimate by GBK bytes). In a
-// box that holds two or more lines, the largest size from the set size (10 when 0) down to 6 at
-// which the wrapped text fits the box as paper lays it out; 6 when none does, so the text stays
-// readable and the overflow check names it. Without a GUI application (fonts cannot be measured)
-// always fitFontSize.
-int printedFontSize(const ComFont& font, const QRect& box, const QString& text, bool shrinkToFit);
+// The text box of one printable item: at its box, with the habitual inner gap of 2 units left
+// and right and 1 at the top, its font and alignment, printed only when the print flag is set.
+ReportElement waybillTextBox(const PrintableItem& item);
 
 // The printable items of the waybill being edited: the placed items; text, drop-down and date
-// boxes at printedFontSize, the date as "yyyy-MM-dd", tick boxes "√" when ticked at their plain size;
-// alignment from text boxes only, the other kinds print left-aligned.
+// boxes at FontSizeChooser::printedSize, the date as "yyyy-MM-dd", tick boxes "√" when ticked at their plain
+// size; alignment from text boxes only, the other kinds print left-aligned.
 QList<PrintableItem> printableItemsFromEditors(const WaybillEditorValues& editors);
 
 } // namespace parvel

@@ -115,7 +115,7 @@ QList<PrintableItem> WaybillReportBuilder::printableItems(const WaybillRecord& w
         PrintableItem item{index,       name,       savedText(waybill.itemValue(index)),
                            found->font, found->box, found->tag};
         item.font.setPointSize(
-            printedFontSize(found->font, found->box, item.value, found->tag.shrinkToFit()));
+            m_sizes.printedSize(found->font, found->box, item.value, found->tag.shrinkToFit()));
         printable.append(item);
     }
     return printable;

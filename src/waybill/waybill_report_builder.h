@@ -1,5 +1,6 @@
 #pragma once
 
+#include "waybill/font_size_chooser.h"
 #include "waybill/item_catalogue.h"
 #include "waybill/item_placement.h"
 #include "waybill/waybill_report.h"
@@ -39,7 +40,7 @@ public:
 
     // A saved waybill's printable items: the catalogue items with a shown placement on its
     // template (picker icons excluded), the stored column as text, tick boxes "√" when yes, the
-    // date "yyyy-MM-dd", every item at printedFontSize with the placement's font and alignment.
+    // date "yyyy-MM-dd", every item at FontSizeChooser::printedSize with the placement's font and alignment.
     QList<PrintableItem> printableItems(const WaybillRecord& waybill) const;
 
 private:
@@ -51,6 +52,7 @@ private:
     mutable QHash<QString, std::optional<WaybillTemplate>> m_templates;
     mutable QHash<QString, QHash<QString, ItemPlacement>> m_placements;
     mutable std::optional<QList<CatalogueItem>> m_catalogue;
+    mutable FontSizeChooser m_sizes;
 };
 
 } // namespace parvel
