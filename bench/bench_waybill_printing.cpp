@@ -1,6 +1,6 @@
 // Waybill printing: building one waybill page from a template (template, placements and
 // catalogue read from the database each time, as a first print does), and 1 000 saved waybills
-// (19 items on the demo template, 13 of them filled) written to one PDF by the parvel-batch program,
+// (21 items on the demo template, 13 of them filled) written to one PDF by the parvel-batch program,
 // with its wall time and peak memory.
 #include "common/app_home.h"
 #include "common/connect_ini.h"
@@ -24,9 +24,9 @@ using namespace parvel;
 namespace {
 
 constexpr int kWaybills = 1000;
-// The items the demo template places: name, province, city, district, address and mobile of
-// either side, goods, amount, capitals, number, year, month, day.
-constexpr int kDemoItems = 19;
+// The items the demo template places: chooser, name, province, city, district, address and
+// mobile of either side, goods, amount, capitals, number, year, month, day.
+constexpr int kDemoItems = 21;
 
 WaybillRecord sampleWaybill(int i)
 {

@@ -28,13 +28,15 @@ struct Cell
     const char* caption;
 };
 
-// A catalogue item placed on the form, with the unit printed after its box (may be empty).
+// A catalogue item placed on the form, with the unit printed after its box (may be empty);
+// `printed` false for a box used on screen only.
 struct Placed
 {
     QRect box;
     int item;
     int pointSize;
     const char* unit;
+    bool printed = true;
 };
 
 // Two columns (sender left, recipient right) of name, region (province, city, district), street
@@ -73,11 +75,18 @@ QRect valueArea(int cellLeft, int top, int cellRight, int bottom)
 const QRect kSenderIcon(kMiddle - 32, 68, 24, 24);
 const QRect kRecipientIcon(kRight - 32, 68, 24, 24);
 
-// One side's name (the chooser, so typing searches the address book), region and address.
-QList<Placed> sidePlacements(int cellLeft, int cellRight, int chooser, int province, int city, int town,
-                             int address, int mobile)
+// The chooser's part of a name cell, left of the name box.
+constexpr int kChooserWidth = 110;
+
+// One side's name, region and address. The name cell holds the chooser (typing searches the
+// address book; shown on screen, not printed) and the name box that prints the name: a picked
+// contact fills both, a new name is typed into the name box, which the save reads.
+QList<Placed> sidePlacements(int cellLeft, int cellRight, int chooser, int nameItem, int province, int city,
+                             int town, int address, int mobile)
 {
-    const QRect name = valueArea(cellLeft, kNameTop, cellRight, kRegionTop).adjusted(0, 0, -32, 0);
+    const QRect nameArea = valueArea(cellLeft, kNameTop, cellRight, kRegionTop).adjusted(0, 0, -32, 0);
+    const QRect search(nameArea.topLeft(), QSize(kChooserWidth, nameArea.height()));
+    const QRect name(QPoint(search.right() + 1 + 2 * kInset, nameArea.top()), nameArea.bottomRight());
     const QRect region = valueArea(cellLeft, kRegionTop, cellRight, kAddressTop);
     const int third = (region.width() - 2 * kInset) / 3;
     const auto regionPart = [&](int n, int item) {
@@ -85,7 +94,8 @@ QList<Placed> sidePlacements(int cellLeft, int cellRight, int chooser, int provi
         const int right = n == 2 ? region.right() : left + third - 1;
         return Placed{QRect(QPoint(left, region.top()), QPoint(right, region.bottom())), item, 10, ""};
     };
-    return {{name, chooser, 12, ""},
+    return {{search, chooser, 12, "", false},
+            {name, nameItem, 12, ""},
             regionPart(0, province),
             regionPart(1, city),
             regionPart(2, town),
@@ -98,10 +108,10 @@ QList<Placed> placements()
 {
     using C = ItemCatalogue;
     QList<Placed> placed =
-        sidePlacements(kLeft, kMiddle, C::kSenderChooser, C::kSenderProvince, C::kSenderCity, C::kSenderTown,
-                       C::kSenderAddress, C::kSenderMobile);
-    placed << sidePlacements(kMiddle, kRight, C::kRecipientChooser, C::kRecipientProvince, C::kRecipientCity,
-                             C::kRecipientTown, C::kRecipientAddress, C::kRecipientMobile);
+        sidePlacements(kLeft, kMiddle, C::kSenderChooser, C::kSenderName, C::kSenderProvince, C::kSenderCity,
+                       C::kSenderTown, C::kSenderAddress, C::kSenderMobile);
+    placed << sidePlacements(kMiddle, kRight, C::kRecipientChooser, C::kRecipientName, C::kRecipientProvince,
+                             C::kRecipientCity, C::kRecipientTown, C::kRecipientAddress, C::kRecipientMobile);
     placed << Placed{valueArea(kLeft, kGoodsTop, kMiddle, kCapitalsTop), C::kGoods, 11, ""}
            << Placed{valueArea(kMiddle, kGoodsTop, kRight, kCapitalsTop), C::kAmountPayable, 12, ""}
            << Placed{valueArea(kLeft, kCapitalsTop, kRight, kDateTop), C::kAmountPayableInCapitals, 12, ""}
@@ -149,10 +159,10 @@ void drawBoxes(QPainter& p)
         p.drawLine(cell.frame.left() + kCaption, cell.frame.top(), cell.frame.left() + kCaption,
                    cell.frame.bottom());
     }
-    // Date parts and region parts are written on a dotted line.
+    // Date parts, region parts and the search boxes sit on a dotted line.
     p.setPen(QPen(kInk, 1, Qt::DotLine));
     for (const Placed& part : placements())
-        if (*part.unit || part.box.height() < 30)
+        if (*part.unit || part.box.height() < 30 || !part.printed)
             p.drawLine(part.box.bottomLeft(), part.box.bottomRight());
 }
 
@@ -166,13 +176,13 @@ QByteArray jpegBytes(const QImage& image)
     return bytes;
 }
 
-ItemPlacement placed(const QRect& box, int pointSize, int tabOrder, bool bold = false)
+ItemPlacement placed(const Placed& part, int tabOrder)
 {
     ItemPlacement placement;
-    placement.box = box;
-    placement.font.setPointSize(pointSize);
-    placement.font.setBold(bold);
-    placement.tag = ComTag(true, true, tabOrder);
+    placement.box = part.box;
+    placement.font.setPointSize(part.pointSize);
+    placement.font.setBold(part.item == ItemCatalogue::kWaybillNumber);
+    placement.tag = ComTag(part.printed, true, tabOrder);
     placement.shown = true;
     return placement;
 }
@@ -229,9 +239,7 @@ void addDemoTemplate(const Database& db)
     store.removeAll(kDemoTemplateName);
     int tabOrder = 0;
     for (const Placed& part : placements())
-        store.writePlacement(
-            kDemoTemplateName, itemName(catalogue, part.item),
-            placed(part.box, part.pointSize, ++tabOrder, part.item == ItemCatalogue::kWaybillNumber));
+        store.writePlacement(kDemoTemplateName, itemName(catalogue, part.item), placed(part, ++tabOrder));
     store.writePickerIcon(kDemoTemplateName, PlacementStore::kSenderPickerIconRow, kSenderIcon);
     store.writePickerIcon(kDemoTemplateName, PlacementStore::kRecipientPickerIconRow, kRecipientIcon);
 }

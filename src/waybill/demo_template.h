@@ -21,8 +21,8 @@ bool canDrawText();
 
 // Adds the demo template "示例模板" (frequently used, numbering off, offset 0/0 as the form is
 // drawn to the paper's size) with its picture as JPEG and the placements of the sender and
-// recipient choosers, their province, city, district, address and mobile, goods, number, amount
-// and date items in its boxes.
+// recipient choosers (on screen only) and names, their province, city, district, address and
+// mobile, goods, number, amount and date items in its boxes.
 // Labels are drawn when the process can draw text (the program always can; a console tool
 // seeding a database gets the boxes only). Item names are read from the seeded catalogue, so
 // the catalogue must be in place. Does nothing when a template of that name exists. Runs in the

@@ -67,15 +67,17 @@ void TestDemoTemplate::placementsSitInTheirBoxes()
     auto db = seeded(scratch);
     const QList<CatalogueItem> catalogue = loadItemCatalogue(*db);
     const QHash<QString, ItemPlacement> rows = PlacementStore(*db).readPlacements(kDemoTemplateName);
-    // The choosers (typing searches the address book) and the region items, so a picked or
-    // recognised address prints whole.
+    // The choosers (typing searches the address book) beside the name boxes, and the region
+    // items, so a picked or recognised address prints whole.
     const QList<int> expected{ItemCatalogue::kSenderChooser,
+                              ItemCatalogue::kSenderName,
                               ItemCatalogue::kSenderProvince,
                               ItemCatalogue::kSenderCity,
                               ItemCatalogue::kSenderTown,
                               ItemCatalogue::kSenderAddress,
                               ItemCatalogue::kSenderMobile,
                               ItemCatalogue::kRecipientChooser,
+                              ItemCatalogue::kRecipientName,
                               ItemCatalogue::kRecipientProvince,
                               ItemCatalogue::kRecipientCity,
                               ItemCatalogue::kRecipientTown,
@@ -92,14 +94,15 @@ void TestDemoTemplate::placementsSitInTheirBoxes()
     const QRect sheet(0, 0, 831, 480);
     QList<QRect> boxes;
     QSet<int> tabOrders;
-    QVERIFY(!rows.contains(catalogue.at(ItemCatalogue::kSenderName).name));
-    QVERIFY(!rows.contains(catalogue.at(ItemCatalogue::kRecipientName).name));
     for (int index : expected) {
         const QString name = catalogue.at(index).name;
         QVERIFY2(rows.contains(name), qPrintable(name));
         const ItemPlacement& p = rows.value(name);
         QVERIFY(p.shown);
-        QVERIFY(p.tag.printed());
+        // The choosers search; the name boxes print the names (and are what a save reads).
+        const bool chooser =
+            index == ItemCatalogue::kSenderChooser || index == ItemCatalogue::kRecipientChooser;
+        QCOMPARE(p.tag.printed(), !chooser);
         QVERIFY2(sheet.contains(p.box), qPrintable(name));
         QVERIFY(p.box.width() >= 40 && p.box.height() >= 20);
         for (const QRect& other : boxes)

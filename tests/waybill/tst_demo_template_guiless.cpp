@@ -32,7 +32,7 @@ void TestDemoTemplateGuiless::seedingWorksWithoutAGuiApplication()
     // The frame of the sheet is drawn: a dark pixel on the outer border, paper inside a cell.
     QVERIFY(qGray(image.pixel(8, 200)) < 200);
     QVERIFY(qGray(image.pixel(300, 140)) > 200);
-    QCOMPARE(PlacementStore(*db).readPlacements(kDemoTemplateName).size(), 21);
+    QCOMPARE(PlacementStore(*db).readPlacements(kDemoTemplateName).size(), 23);
 }
 
 QTEST_GUILESS_MAIN(TestDemoTemplateGuiless)

@@ -684,7 +684,8 @@ void TestTemplateDesignerWindow::testPrintShowsTheCalibrationPage()
     QCOMPARE(driver.windows(), QStringList{"ReportPreview"});
 
     const QList<PdfWord> words = pdfWords(pdf);
-    for (const QString& name : {shownItem(0), shownItem(1)})
+    // The demo's first item, the sender chooser, is for the screen only and prints nothing.
+    for (const QString& name : {shownItem(1), shownItem(2)})
         QVERIFY2(!findWords(words, name).isEmpty(), qPrintable(name));
     const QList<QSizeF> pages = pdfPageSizes(pdf);
     QCOMPARE(pages.size(), 1);

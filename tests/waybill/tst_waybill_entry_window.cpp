@@ -251,8 +251,8 @@ void TestWaybillEntryWindow::menuOpensTheDemoTemplate()
     QVERIFY(qobject_cast<QComboBox*>(editor(window, C::kGoods)));
     QVERIFY(qobject_cast<QDateEdit*>(editor(window, C::kCalendar)));
     QVERIFY(qobject_cast<QCheckBox*>(editor(window, C::kFirstTickBox)));
-    QCOMPARE(editor(window, C::kSenderMobile)->palette().color(QPalette::Base), QColor(0xC0, 0xDC, 0xC0));
-    QCOMPARE(editor(window, C::kSenderMobile)->toolTip(), catalogue.at(C::kSenderMobile).name);
+    QCOMPARE(editor(window, C::kSenderName)->palette().color(QPalette::Base), QColor(0xC0, 0xDC, 0xC0));
+    QCOMPARE(editor(window, C::kSenderName)->toolTip(), catalogue.at(C::kSenderName).name);
     // The demo template does not number its waybills; the date parts are today's.
     QCOMPARE(text(window, C::kWaybillNumber), QString());
     QCOMPARE(text(window, C::kYear), QDate::currentDate().toString("yyyy"));
@@ -822,13 +822,13 @@ void TestWaybillEntryWindow::designerMovesTheEditors()
     // What a save in the designer leaves behind: the sender's box elsewhere.
     driver.answer("Button2", [this, template_](QWidget*) {
         main().exec("UPDATE ReportSub SET ComLeft=?,ComTop=? WHERE FullName=? AND ItemName=?",
-                    {321, 234, template_, "寄件人选择器▼"});
+                    {321, 234, template_, "寄件人"});
     });
     button(window, 11)->click();
     QTRY_VERIFY(driver.allAnswered());
     QCOMPARE(driver.windows(), QStringList{"Fkddtz"});
     QCOMPARE(m_context->openedFrom(), QString("KDD"));
-    QCOMPARE(window->editors().editor(C::kSenderChooser)->pos(), QPoint(321, 234));
+    QCOMPARE(window->editors().editor(C::kSenderName)->pos(), QPoint(321, 234));
     QCOMPARE(text(window, C::kSenderName), QString("张三"));
 }
 
