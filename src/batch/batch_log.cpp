@@ -12,6 +12,7 @@ namespace parvel::batch_log {
 namespace {
 
 const QString kFileName = QStringLiteral("parvel-batch.log");
+constexpr qint64 kMaxBytes = 1024 * 1024;
 
 std::mutex& lock()
 {
@@ -37,7 +38,9 @@ void append(const QStringList& lines)
         return;
     QDir().mkpath(QFileInfo(logFile()).absolutePath());
     QFile file(logFile());
-    if (!file.open(QIODevice::Append | QIODevice::Text))
+    // Kept small: a log past its limit starts again.
+    const QIODevice::OpenMode mode = file.size() > kMaxBytes ? QIODevice::Truncate : QIODevice::Append;
+    if (!file.open(QIODevice::WriteOnly | mode | QIODevice::Text))
         return;
     for (const QString& line : lines)
         file.write((line + QLatin1Char('\n')).toUtf8());

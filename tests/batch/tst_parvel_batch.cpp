@@ -490,6 +490,10 @@ private slots:
         for (const char* foreign : {"No such file", "QPainter", "XDG_RUNTIME_DIR", "line "})
             QVERIFY2(!text.contains(QLatin1String(foreign)), qPrintable(text));
         QVERIFY(!QFile::exists(pdf));
+        // Qt's own warnings went to the home's log instead.
+        QFile log(m_home->filePath(QStringLiteral("parvel-batch.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("XDG_RUNTIME_DIR"));
     }
 
     void addressLinesInAndOut()
