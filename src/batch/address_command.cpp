@@ -3,6 +3,7 @@
 #include "addressbook/address_batch.h"
 #include "addressbook/district_index.h"
 #include "batch/batch_context.h"
+#include "common/message_excerpt.h"
 #include "db/database.h"
 
 #include <QTextStream>
@@ -28,8 +29,9 @@ BatchExit AddressCommand::run(BatchContext& context, const QStringList& argument
         } else if (option == QLatin1String("--smart")) {
             mode = AddressBatchMode::Smart;
         } else {
-            context.message(
-                QStringLiteral("未知的参数【%1】\n用法：parvel-batch [--home 目录] ").arg(option) + usage());
+            context.message(QStringLiteral("未知的参数【%1】\n用法：parvel-batch [--home 目录] ")
+                                .arg(messageExcerpt(option)) +
+                            usage());
             return BatchExit::WrongUsage;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "batch/batch_context.h"
 #include "batch/batch_log.h"
+#include "common/message_excerpt.h"
 
 #include <cstdio>
 
@@ -56,7 +57,7 @@ int BatchProgram::run(const QStringList& arguments)
     }
     BatchCommand* command = find(arguments.at(i));
     if (!command) {
-        context.message(QStringLiteral("未知的命令【%1】\n").arg(arguments.at(i)) + usage());
+        context.message(QStringLiteral("未知的命令【%1】\n").arg(messageExcerpt(arguments.at(i))) + usage());
         return int(BatchExit::WrongUsage);
     }
     return int(command->run(context, arguments.mid(i + 1)));

@@ -2,6 +2,7 @@
 
 #include "batch/batch_context.h"
 #include "common/file_failure.h"
+#include "common/message_excerpt.h"
 #include "db/database.h"
 #include "report/overflow_check.h"
 #include "report/paged_output.h"
@@ -63,19 +64,19 @@ std::optional<WaybillCommand::Options> WaybillCommand::parse(BatchContext& conte
                                            QStringLiteral("--data"),    QStringLiteral("--pdf"),
                                            QStringLiteral("--printer"), QStringLiteral("--copies")};
         if (!withValue.contains(option))
-            return wrong(QStringLiteral("未知的参数【%1】").arg(option));
+            return wrong(QStringLiteral("未知的参数【%1】").arg(messageExcerpt(option)));
         if (i + 1 >= arguments.size())
             return wrong(QStringLiteral("参数【%1】缺少值").arg(option));
         const QString value = arguments.at(++i);
         if (option == QLatin1String("--serial")) {
             const auto serial = positiveNumber(value);
             if (!serial)
-                return wrong(QStringLiteral("流水号【%1】只能为正整数").arg(value));
+                return wrong(QStringLiteral("流水号【%1】只能为正整数").arg(messageExcerpt(value)));
             options.serials << *serial;
         } else if (option == QLatin1String("--copies")) {
             const auto copies = positiveNumber(value);
             if (!copies)
-                return wrong(QStringLiteral("份数【%1】只能为正整数").arg(value));
+                return wrong(QStringLiteral("份数【%1】只能为正整数").arg(messageExcerpt(value)));
             options.copies = *copies;
         } else if (option == QLatin1String("--template")) {
             options.templateName = value;
