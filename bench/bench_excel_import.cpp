@@ -98,7 +98,7 @@ void BM_ReadAndImportXlsx(benchmark::State& state)
         auto db = freshDatabase(postgres, ++run);
         state.ResumeTiming();
         const SheetRows rows = Spreadsheet::open(path)->readSheet(0);
-        const ImportMapping mapping = guessImportMapping(rows.first());
+        const ImportMapping mapping = guessImportMapping(rows.first().texts());
         if (mapping.size() != kHeaders.size()) {
             state.SkipWithError("not every column mapped");
             return;
@@ -122,7 +122,7 @@ void BM_ReadXlsx(benchmark::State& state)
 void BM_ImportRows(benchmark::State& state)
 {
     const SheetRows rows = Spreadsheet::open(workbook())->readSheet(0);
-    const ImportMapping mapping = guessImportMapping(rows.first());
+    const ImportMapping mapping = guessImportMapping(rows.first().texts());
     static int run = 100;
     for (auto _ : state) {
         state.PauseTiming();

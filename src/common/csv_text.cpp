@@ -20,10 +20,27 @@ QString decode(const QByteArray& bytes)
 QList<QStringList> parseRows(const QString& text)
 {
     QList<QStringList> rows;
+    forEachLine(text, QLatin1Char(','), [&rows](QStringList&& fields) {
+        if (!fields.isEmpty())
+            rows << std::move(fields);
+    });
+    return rows;
+}
+
+void forEachLine(const QString& text, QChar separator, const std::function<void(QStringList&& fields)>& take)
+{
     QStringList row;
     QString field;
     bool quoted = false;
     bool any = false;
+    const auto endLine = [&] {
+        if (any || !field.isEmpty())
+            row << field;
+        take(std::move(row));
+        row = QStringList();
+        field.clear();
+        any = false;
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (quoted) {
@@ -40,26 +57,21 @@ QList<QStringList> parseRows(const QString& text)
         if (c == QLatin1Char('"')) {
             quoted = true;
             any = true;
-        } else if (c == QLatin1Char(',')) {
+        } else if (c == separator) {
             row << field;
             field.clear();
             any = true;
         } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
             if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
-            if (any || !field.isEmpty())
-                rows << (row << field);
-            row.clear();
-            field.clear();
-            any = false;
+            endLine();
         } else {
             field += c;
             any = true;
         }
     }
     if (any || !field.isEmpty())
-        rows << (row << field);
-    return rows;
+        endLine();
 }
 
 } // namespace parvel::csv

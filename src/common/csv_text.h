@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace parvel::csv {
 
@@ -13,5 +14,8 @@ QString decode(const QByteArray& bytes);
 // The fields of each line. Fields in double quotes may hold commas, quotes ("") and line
 // breaks; empty lines are left out.
 QList<QStringList> parseRows(const QString& text);
+// Hands each line's fields to `take` as they are read, an empty line as no fields; `separator`
+// is ',' or, for tab-separated text, '\t'.
+void forEachLine(const QString& text, QChar separator, const std::function<void(QStringList&& fields)>& take);
 
 } // namespace parvel::csv

@@ -27,9 +27,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtDebug>
+#include <memory>
+#include <vector>
 
 namespace parvel {
 
@@ -171,6 +174,7 @@ void ExcelImportDialog::run(AppContext& context, QWidget* parent)
 
 QWidget* ExcelImportDialog::buildMappingBoxes()
 {
+    m_columns = new QStringListModel(this);
     auto* area = new QWidget;
     auto* column = new QVBoxLayout(area);
     QMap<QString, QGridLayout*> groups;
@@ -189,6 +193,7 @@ QWidget* ExcelImportDialog::buildMappingBoxes()
         auto* combo = new QComboBox(area);
         combo->setObjectName(field.box);
         combo->setMinimumWidth(64);
+        combo->setModel(m_columns);
         QGridLayout* grid = groups.value(group);
         grid->addWidget(namedLabel(field.label, area), index / kBoxesPerLine, (index % kBoxesPerLine) * 2);
         grid->addWidget(combo, index / kBoxesPerLine, (index % kBoxesPerLine) * 2 + 1);
@@ -253,10 +258,11 @@ void ExcelImportDialog::fillMappingBoxes(const ImportMapping& chosen)
     QStringList entries{QString()};
     for (int n = 1; n <= m_model->sheetColumnCount(); ++n)
         entries << QStringLiteral("A%1").arg(n);
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (QComboBox* box : std::as_const(m_boxes))
+        blockers.push_back(std::make_unique<QSignalBlocker>(box));
+    m_columns->setStringList(entries);
     for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it) {
-        const QSignalBlocker blocker(it.value());
-        it.value()->clear();
-        it.value()->addItems(entries);
         const int column = chosen.value(it.key());
         it.value()->setCurrentIndex(column > 0 && column < entries.size() ? column : 0);
     }
@@ -274,18 +280,21 @@ ImportMapping ExcelImportDialog::mapping() const
 
 void ExcelImportDialog::updatePreview()
 {
-    const int waybills = ExcelImport::waybillCount(m_model->rows());
-    const int fields = int(mapping().size());
+    const ImportMapping chosen = mapping();
+    const int waybills = ExcelImport::waybillCount(m_model->rows(), chosen);
+    const int fields = int(chosen.size());
     m_preview->setText(QStringLiteral("将导入%1条快递单，已选择%2个栏目").arg(waybills).arg(fields));
 }
 
 void ExcelImportDialog::import()
 {
-    if (!showTip(TipKind::Question, QStringLiteral("您确认要导入Excel到快递单记录吗?")))
-        return;
     const ImportMapping chosen = mapping();
     const SheetRows& rows = m_model->rows();
-    m_progress->setRange(0, qMax(1, ExcelImport::waybillCount(rows)));
+    if (!confirmLostDigits(rows, chosen))
+        return;
+    if (!showTip(TipKind::Question, QStringLiteral("您确认要导入Excel到快递单记录吗?")))
+        return;
+    m_progress->setRange(0, qMax(1, ExcelImport::waybillCount(rows, chosen)));
     m_progress->setValue(0);
     QString failure;
     try {
@@ -310,9 +319,17 @@ void ExcelImportDialog::import()
     }
 }
 
+bool ExcelImportDialog::confirmLostDigits(const SheetRows& rows, const ImportMapping& chosen)
+{
+    const QList<int> lost = ExcelImport::rowsWithLostDigits(rows, chosen);
+    if (lost.isEmpty())
+        return true;
+    return showTip(TipKind::Question, ExcelImport::lostDigitsWarning(lost) + QStringLiteral("\n仍要导入吗?"));
+}
+
 QString ExcelImportDialog::formatFile() const
 {
-    return m_context.home().filePath(QStringLiteral("data/excel_import_formats.json"));
+    return m_context.home().filePath(ImportFormatMemory::homeFile());
 }
 
 void ExcelImportDialog::done(int result)

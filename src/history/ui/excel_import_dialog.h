@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QStringListModel;
 class QTableView;
 
 namespace parvel {
@@ -52,6 +53,8 @@ private:
     void fillMappingBoxes(const ImportMapping& chosen);
     void updatePreview();
     void import();
+    // Asks whether to go on when mapped cells hold numbers whose last digits the sheet lost.
+    bool confirmLostDigits(const SheetRows& rows, const ImportMapping& chosen);
     QString formatFile() const;
 
     AppContext& m_context;
@@ -65,6 +68,9 @@ private:
     HoverButton* m_import = nullptr;
     HoverButton* m_quit = nullptr;
     QMap<QString, QComboBox*> m_boxes;
+    // The boxes' one list of sheet columns ("", "A1", "A2" ...), shared so that a sheet of
+    // many columns costs one list, not one per box.
+    QStringListModel* m_columns = nullptr;
     std::unique_ptr<Spreadsheet> m_book;
 };
 

@@ -7,14 +7,14 @@ void SheetGridModel::setRows(SheetRows rows)
     beginResetModel();
     m_rows = std::move(rows);
     m_sheetColumns = 0;
-    for (const QStringList& row : std::as_const(m_rows))
-        m_sheetColumns = qMax(m_sheetColumns, int(row.size()));
+    for (const SheetRow& row : std::as_const(m_rows))
+        m_sheetColumns = qMax(m_sheetColumns, row.width());
     endResetModel();
 }
 
 QStringList SheetGridModel::headers() const
 {
-    QStringList headers = m_rows.value(0);
+    QStringList headers = m_rows.value(0).texts();
     while (headers.size() < m_sheetColumns)
         headers.append(QString());
     return headers;

@@ -6,10 +6,10 @@
 
 namespace parvel {
 
-// A worksheet shown in the import grid: the sheet's first row is the header ("A" + n + "·" +
-// its text for sheet column n), the rows below are the data, and grid column 0 is an empty
-// narrow column so that sheet column n is grid column n. Cells are read from the rows only
-// when the view asks for them.
+// A worksheet shown in the import grid: the first row that holds a cell is the header ("A" + n +
+// "·" + its text for sheet column n), the rows below it are the data, and grid column 0 is an empty narrow
+// column so that sheet column n is grid column n. Rows without cells are not shown. Cells are read from the
+// rows only when the view asks.
 class SheetGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -19,7 +19,7 @@ public:
 
     void setRows(SheetRows rows);
     const SheetRows& rows() const { return m_rows; }
-    // The sheet's first row, as wide as the widest row.
+    // The header row, as wide as the widest row.
     QStringList headers() const;
     int sheetColumnCount() const { return m_sheetColumns; }
 
