@@ -21,6 +21,8 @@ struct TrackingSettings
     // The request of one waybill: base address + "applyurl?key=" + key + "&com=" + courier code
     // + "&nu=" + waybill number + " " (the text ends with one blank).
     QString requestText(const QString& courierCode, const QString& waybillNumber) const;
+    // The same request as sent: "applyurl" joined to the base address's path, the values
+    // percent-encoded.
     QUrl requestUrl(const QString& courierCode, const QString& waybillNumber) const;
     // An http or https address with a host: the only kind the tracking sends requests to.
     static bool isWebAddress(const QUrl& url);
