@@ -321,6 +321,9 @@ void TestTrackingDialogs::readerWaitsForThePageToSettle_data()
     QTest::newRow("written 300 ms after the load")
         << "<p id=\"state\">运输中</p><script>setTimeout(function() {"
            "document.getElementById('state').textContent = '快件已签收'; }, 300);</script>";
+    QTest::newRow("written 800 ms after the load")
+        << "<p id=\"state\">运输中</p><script>setTimeout(function() {"
+           "document.getElementById('state').textContent = '快件已签收'; }, 800);</script>";
     QTest::newRow("fetched by the page's script")
         << "<p id=\"state\">查询中</p><script>fetch('/page/SF1').then(function(r) { return r.text(); })"
            ".then(function(t) { document.getElementById('state').innerHTML = t; });</script>";
