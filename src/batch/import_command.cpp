@@ -26,7 +26,8 @@ QString ImportCommand::usage() const
 
 BatchExit ImportCommand::run(BatchContext& context, const QStringList& arguments)
 {
-    const std::optional<WorkbookArguments> parsed = WorkbookArguments::parse(context, arguments, usage(), true);
+    const std::optional<WorkbookArguments> parsed =
+        WorkbookArguments::parse(context, arguments, usage(), true);
     if (!parsed)
         return BatchExit::WrongUsage;
     BatchExit exit = BatchExit::Done;
@@ -38,6 +39,7 @@ BatchExit ImportCommand::run(BatchContext& context, const QStringList& arguments
     SheetRows rows;
     try {
         rows = book->readSheet(parsed->sheet - 1);
+        rows = rows.mid(guessHeaderRow(rows)); // title rows above the header are left out
     } catch (const SpreadsheetError& error) {
         context.message(error.message());
         return BatchExit::BadData;
@@ -47,10 +49,9 @@ BatchExit ImportCommand::run(BatchContext& context, const QStringList& arguments
         return BatchExit::BadData;
 
     const QStringList headers = rows.value(0).texts();
-    const ImportMapping mapping =
-        ImportFormatMemory(context.home().filePath(ImportFormatMemory::homeFile()))
-            .recall(headers)
-            .value_or(guessImportMapping(headers));
+    const ImportMapping mapping = ImportFormatMemory(context.home().filePath(ImportFormatMemory::homeFile()))
+                                      .recall(headers)
+                                      .value_or(guessImportMapping(headers));
     const bool templateMapped = mapping.value(QStringLiteral("XT1")) > 0;
     if (!templateMapped && !templateName.isEmpty() && !TemplateStore(*db).nameExists(templateName)) {
         context.message(QStringLiteral("快递模板【%1】不存在").arg(templateName));
@@ -66,7 +67,8 @@ BatchExit ImportCommand::run(BatchContext& context, const QStringList& arguments
     ExcelImport import(*db, QString());
     import.setTemplateName(templateName);
     try {
-        const int saved = import.run(rows, mapping, QFileInfo(parsed->path).fileName(), sheetName + QLatin1Char('$'));
+        const int saved =
+            import.run(rows, mapping, QFileInfo(parsed->path).fileName(), sheetName + QLatin1Char('$'));
         context.message(QStringLiteral("已导入 %1 张快递单").arg(saved));
     } catch (const ImportValueError& error) {
         context.message(QStringLiteral("Excel导入不成功：") + error.message());

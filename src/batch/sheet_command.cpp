@@ -12,14 +12,16 @@ namespace parvel {
 
 QString SheetCommand::usage() const
 {
-    return QStringLiteral("sheet 文件 [--sheet N]\n"
-                          "    把工作簿（.xls、.xlsx、.csv）的第N个工作表（默认第1个）以CSV（UTF-8）写到标准输出，"
-                          "文字与导入表格所见相同");
+    return QStringLiteral(
+        "sheet 文件 [--sheet N]\n"
+        "    把工作簿（.xls、.xlsx、.csv）的第N个工作表（默认第1个）以CSV（UTF-8）写到标准输出，"
+        "文字与导入表格所见相同");
 }
 
 BatchExit SheetCommand::run(BatchContext& context, const QStringList& arguments)
 {
-    const std::optional<WorkbookArguments> parsed = WorkbookArguments::parse(context, arguments, usage(), false);
+    const std::optional<WorkbookArguments> parsed =
+        WorkbookArguments::parse(context, arguments, usage(), false);
     if (!parsed)
         return BatchExit::WrongUsage;
     BatchExit exit = BatchExit::Done;

@@ -6,8 +6,9 @@
 
 namespace parvel {
 
-std::optional<WorkbookArguments> WorkbookArguments::parse(const BatchContext& context, const QStringList& arguments,
-                                                          const QString& usage, bool takesTemplate)
+std::optional<WorkbookArguments> WorkbookArguments::parse(const BatchContext& context,
+                                                          const QStringList& arguments, const QString& usage,
+                                                          bool takesTemplate)
 {
     WorkbookArguments parsed;
     for (qsizetype i = 0; i < arguments.size(); ++i) {

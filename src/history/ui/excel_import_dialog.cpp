@@ -5,6 +5,7 @@
 #include "history/excel_import.h"
 #include "history/import_format_memory.h"
 #include "history/import_header_guess.h"
+#include "history/ui/mapping_combo_box.h"
 #include "history/ui/sheet_grid_model.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
@@ -94,6 +95,11 @@ ExcelImportDialog::ExcelImportDialog(AppContext& context, QWidget* parent)
     m_sheets->setMinimumWidth(140);
     top->addWidget(m_sheets);
     top->addSpacing(12);
+    top->addWidget(namedLabel(QStringLiteral("表头"), this));
+    m_headerRow = new QComboBox(this);
+    m_headerRow->setObjectName(QStringLiteral("HeaderRow"));
+    top->addWidget(m_headerRow);
+    top->addSpacing(12);
     m_remember = new QCheckBox(QStringLiteral("记忆导入格式"), this);
     m_remember->setObjectName(QStringLiteral("CheckBox1"));
     top->addWidget(m_remember);
@@ -147,6 +153,7 @@ ExcelImportDialog::ExcelImportDialog(AppContext& context, QWidget* parent)
 
     connect(browseButton, &QPushButton::clicked, this, &ExcelImportDialog::browse);
     connect(m_sheets, &QComboBox::currentIndexChanged, this, &ExcelImportDialog::loadSheet);
+    connect(m_headerRow, &QComboBox::currentIndexChanged, this, &ExcelImportDialog::headerRowChosen);
     connect(m_import, &QPushButton::clicked, this, &ExcelImportDialog::import);
     connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -190,7 +197,7 @@ QWidget* ExcelImportDialog::buildMappingBoxes()
             column->addWidget(box);
         }
         const int index = placed[group]++;
-        auto* combo = new QComboBox(area);
+        auto* combo = new MappingComboBox(area);
         combo->setObjectName(field.box);
         combo->setMinimumWidth(64);
         combo->setModel(m_columns);
@@ -246,6 +253,18 @@ void ExcelImportDialog::loadSheet()
     }
     m_model->setRows(std::move(rows));
     m_grid->setColumnWidth(0, 10);
+    const QSignalBlocker blocker(m_headerRow);
+    m_headerRow->clear();
+    for (qsizetype r = 0; r < m_model->rows().size() && r < kHeaderRowsOffered; ++r)
+        m_headerRow->addItem(QStringLiteral("第%1行").arg(m_model->rows().at(r).number() + 1));
+    m_headerRow->setCurrentIndex(m_headerRow->count() > 0 ? guessHeaderRow(m_model->rows()) : -1);
+    headerRowChosen();
+}
+
+void ExcelImportDialog::headerRowChosen()
+{
+    m_model->setHeaderRow(qMax(0, m_headerRow->currentIndex()));
+    m_grid->setColumnWidth(0, 10);
     const QStringList headers = m_model->headers();
     std::optional<ImportMapping> chosen;
     if (m_remember->isChecked() && !headers.isEmpty())
@@ -281,7 +300,7 @@ ImportMapping ExcelImportDialog::mapping() const
 void ExcelImportDialog::updatePreview()
 {
     const ImportMapping chosen = mapping();
-    const int waybills = ExcelImport::waybillCount(m_model->rows(), chosen);
+    const int waybills = ExcelImport::waybillCount(m_model->importRows(), chosen);
     const int fields = int(chosen.size());
     m_preview->setText(QStringLiteral("将导入%1条快递单，已选择%2个栏目").arg(waybills).arg(fields));
 }
@@ -289,8 +308,13 @@ void ExcelImportDialog::updatePreview()
 void ExcelImportDialog::import()
 {
     const ImportMapping chosen = mapping();
-    const SheetRows& rows = m_model->rows();
+    const SheetRows rows = m_model->importRows();
     if (!confirmLostDigits(rows, chosen))
+        return;
+    if (chosen.value(QStringLiteral("XT1")) <= 0 &&
+        !showTip(TipKind::Question,
+                 QStringLiteral("没有选择报表名称一栏：导入的快递单没有快递模板，以后不能重新打印，"
+                                "仍要导入吗?")))
         return;
     if (!showTip(TipKind::Question, QStringLiteral("您确认要导入Excel到快递单记录吗?")))
         return;
@@ -324,7 +348,7 @@ bool ExcelImportDialog::confirmLostDigits(const SheetRows& rows, const ImportMap
     const QList<int> lost = ExcelImport::rowsWithLostDigits(rows, chosen);
     if (lost.isEmpty())
         return true;
-    return showTip(TipKind::Question, ExcelImport::lostDigitsWarning(lost) + QStringLiteral("\n仍要导入吗?"));
+    return showTip(TipKind::Question, ExcelImport::lostDigitsWarning(lost) + QStringLiteral("。仍要导入吗?"));
 }
 
 QString ExcelImportDialog::formatFile() const

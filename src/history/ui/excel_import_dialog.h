@@ -22,8 +22,9 @@ class HoverButton;
 class SheetGridModel;
 
 // "Excel导入": the user picks a workbook (.xls, .xlsx or .csv) and one of its first three
-// worksheets, sees the sheet in a grid, chooses for each waybill field the sheet column that
-// feeds it, and imports every data row as a saved waybill in one transaction.
+// worksheets, sees the sheet in a grid, chooses the header row (guessed: title rows above the
+// header are passed over) and for each waybill field the sheet column that feeds it, and
+// imports every data row as a saved waybill in one transaction.
 class ExcelImportDialog : public QDialog
 {
     Q_OBJECT
@@ -50,6 +51,7 @@ private:
     QWidget* buildMappingBoxes();
     void browse();
     void loadSheet();
+    void headerRowChosen();
     void fillMappingBoxes(const ImportMapping& chosen);
     void updatePreview();
     void import();
@@ -60,6 +62,7 @@ private:
     AppContext& m_context;
     QLineEdit* m_path = nullptr;
     QComboBox* m_sheets = nullptr;
+    QComboBox* m_headerRow = nullptr;
     QCheckBox* m_remember = nullptr;
     QTableView* m_grid = nullptr;
     SheetGridModel* m_model = nullptr;
