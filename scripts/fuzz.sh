@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the file readers' fuzz targets (tests/fuzz/fuzz_*.cpp) with clang, libFuzzer and the
 # address and undefined-behaviour sanitizers, and runs each for SECONDS (default 120) from its
-# seed corpus and the spreadsheet fixtures. Inputs that crash are left in build/fuzz/<target>/.
+# seed corpus and the spreadsheet fixtures. Inputs that crash are left in build/fuzz/<target>.crashes/.
 # Usage: scripts/fuzz.sh [SECONDS] [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,13 +36,13 @@ status=0
 for target in "${targets[@]}"; do
     clang++ "${flags[@]}" -fsanitize=fuzzer "tests/fuzz/$target.cpp" "${objects[@]}" "${libs[@]}" -o "$out/$target"
     work="$out/$target.corpus"
-    mkdir -p "$work" "$out/$target"
+    mkdir -p "$work" "$out/$target.crashes"
     echo "== $target: ${seconds}s"
     if ! ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
         "$out/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=65536 \
-        -artifact_prefix="$out/$target/" "$work" "tests/fuzz/corpus/$target" tests/spreadsheet/fixtures \
+        -artifact_prefix="$out/$target.crashes/" "$work" "tests/fuzz/corpus/$target" tests/spreadsheet/fixtures \
         2>"$out/$target.log"; then
-        echo "   failed: see $out/$target.log and $out/$target/"
+        echo "   failed: see $out/$target.log and $out/$target.crashes/"
         tail -n 30 "$out/$target.log"
         status=1
     else

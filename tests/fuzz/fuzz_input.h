@@ -16,9 +16,8 @@ namespace parvel::fuzz {
 // The fuzzer's bytes as a file of the given suffix (readers that open a path).
 inline QString writeInput(const uint8_t* data, size_t size, const char* suffix)
 {
-    static const QString path = QDir::tempPath() + QStringLiteral("/parvel-fuzz-%1.%2")
-                                                       .arg(::getpid())
-                                                       .arg(QLatin1String(suffix));
+    static const QString path =
+        QDir::tempPath() + QStringLiteral("/parvel-fuzz-%1.%2").arg(::getpid()).arg(QLatin1String(suffix));
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(reinterpret_cast<const char*>(data), qint64(size));

@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QChar separator : {QLatin1Char(','), QLatin1Char('\t')}) {
         try {
-            parvel::fuzz::readEverySheet(parvel::CsvSpreadsheet(QStringLiteral("fuzz.csv"), bytes, separator));
+            parvel::fuzz::readEverySheet(
+                parvel::CsvSpreadsheet(QStringLiteral("fuzz.csv"), bytes, separator));
         } catch (const parvel::SpreadsheetError&) {
         }
     }
