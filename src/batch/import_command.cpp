@@ -35,11 +35,21 @@ BatchExit ImportCommand::run(BatchContext& context, const QStringList& arguments
     if (!book)
         return exit;
     const QString templateName = parsed->templateName;
-    const QString sheetName = book->sheetNames().at(parsed->sheet - 1);
-    SheetRows rows;
+    const int sheet = parsed->sheet - 1;
+    const QString sheetName = book->sheetNames().at(sheet);
+    // The header is guessed among the first rows; the import then reads the sheet again and
+    // takes its rows as they stream out, a batch at a time.
+    struct Enough
+    {
+    };
+    SheetRows first;
     try {
-        rows = book->readSheet(parsed->sheet - 1);
-        rows = rows.mid(guessHeaderRow(rows)); // title rows above the header are left out
+        book->readRows(sheet, [&first](SheetRow&& row) {
+            first << std::move(row);
+            if (first.size() >= kHeaderRowsOffered)
+                throw Enough();
+        });
+    } catch (const Enough&) {
     } catch (const SpreadsheetError& error) {
         context.message(error.message());
         return BatchExit::BadData;
@@ -48,7 +58,8 @@ BatchExit ImportCommand::run(BatchContext& context, const QStringList& arguments
     if (!db)
         return BatchExit::BadData;
 
-    const QStringList headers = rows.value(0).texts();
+    const SheetRow header = first.value(guessHeaderRow(first));
+    const QStringList headers = header.texts();
     const ImportMapping mapping = ImportFormatMemory(context.home().filePath(ImportFormatMemory::homeFile()))
                                       .recall(headers)
                                       .value_or(guessImportMapping(headers));
@@ -60,16 +71,28 @@ BatchExit ImportCommand::run(BatchContext& context, const QStringList& arguments
     if (!templateMapped && templateName.isEmpty())
         context.message(QStringLiteral("警告：表格没有报表名称一栏，快递单没有快递模板，不能重新打印；"
                                        "可用 --template 指定模板"));
-    const QList<int> lost = ExcelImport::rowsWithLostDigits(rows, mapping);
-    if (!lost.isEmpty())
-        context.message(QStringLiteral("警告：") + ExcelImport::lostDigitsWarning(lost));
 
+    QList<int> lost;
+    const auto produce = [&](const ExcelImport::RowSink& sink) {
+        book->readRows(sheet, [&](SheetRow&& row) {
+            if (row.number() <= header.number())
+                return; // the header and the title rows above it
+            if (ExcelImport::hasLostDigits(row, mapping))
+                lost << row.number() + 1;
+            sink(row);
+        });
+    };
     ExcelImport import(*db, QString());
     import.setTemplateName(templateName);
     try {
-        const int saved =
-            import.run(rows, mapping, QFileInfo(parsed->path).fileName(), sheetName + QLatin1Char('$'));
+        const int saved = import.runRows(produce, 0, mapping, QFileInfo(parsed->path).fileName(),
+                                         sheetName + QLatin1Char('$'));
+        if (!lost.isEmpty())
+            context.message(QStringLiteral("警告：") + ExcelImport::lostDigitsWarning(lost));
         context.message(QStringLiteral("已导入 %1 张快递单").arg(saved));
+    } catch (const SpreadsheetError& error) {
+        context.message(error.message() + QStringLiteral("，快递单都没有导入"));
+        return BatchExit::BadData;
     } catch (const ImportValueError& error) {
         context.message(QStringLiteral("Excel导入不成功：") + error.message());
         return BatchExit::BadData;

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
+#include <optional>
 
 namespace parvel {
 namespace {
@@ -101,18 +102,22 @@ int ExcelImport::waybillCount(const SheetRows& rows, const ImportMapping& mappin
     return count;
 }
 
+bool ExcelImport::hasLostDigits(const SheetRow& row, const ImportMapping& mapping)
+{
+    for (const int column : mapping) {
+        const SheetCell* cell = column > 0 ? row.cell(column - 1) : nullptr;
+        if (cell && cell->lostDigits)
+            return true;
+    }
+    return false;
+}
+
 QList<int> ExcelImport::rowsWithLostDigits(const SheetRows& rows, const ImportMapping& mapping, int limit)
 {
-    const QList<int> columns = mappedColumns(mapping);
     QList<int> found;
     for (qsizetype r = 1; r < rows.size() && found.size() < limit; ++r)
-        for (const int column : columns) {
-            const SheetCell* cell = rows.at(r).cell(column);
-            if (cell && cell->lostDigits) {
-                found << rows.at(r).number() + 1;
-                break;
-            }
-        }
+        if (hasLostDigits(rows.at(r), mapping))
+            found << rows.at(r).number() + 1;
     return found;
 }
 
@@ -130,12 +135,21 @@ QString ExcelImport::lostDigitsWarning(const QList<int>& rows)
 int ExcelImport::run(const SheetRows& rows, const ImportMapping& mapping, const QString& fileName,
                      const QString& sheetText, const Progress& progress) const
 {
+    const auto produce = [&rows](const RowSink& sink) {
+        for (qsizetype r = 1; r < rows.size(); ++r)
+            sink(rows.at(r));
+    };
+    return runRows(produce, waybillCount(rows, mapping), mapping, fileName, sheetText, progress);
+}
+
+int ExcelImport::runRows(const RowSource& produce, int total, const ImportMapping& mapping,
+                         const QString& fileName, const QString& sheetText, const Progress& progress) const
+{
     const QList<Target> targets = targetsOf(mapping, m_templateName);
     QStringList columns{QStringLiteral("FLCode"), QStringLiteral("PaLi")};
     for (const Target& target : targets)
         columns << target.column;
-    const int total = waybillCount(rows, mapping);
-    const int batch = qBound(1, kParametersPerStatement / int(columns.size()), qMax(1, total));
+    const int batch = qMax(1, kParametersPerStatement / int(columns.size()));
     const auto insertOf = [&](int rowCount) {
         const QString marks = QLatin1Char('(') +
                               QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
@@ -147,34 +161,43 @@ int ExcelImport::run(const SheetRows& rows, const ImportMapping& mapping, const 
     Transaction transaction(m_main);
     m_main.lockSerial(QStringLiteral("ExpressList"));
     int key = WaybillStore(m_main).nextSerial();
-    PreparedStatement fullBatch(m_main, insertOf(batch));
+    // Prepared when the first full batch is there; a batch of rows is all the import holds.
+    std::optional<PreparedStatement> fullBatch;
     QVariantList values;
-    qsizetype next = 1; // the next sheet row to look at
-    for (int first = 1; first <= total; first += batch) {
-        const int last = qMin(total, first + batch - 1);
-        values.clear();
-        for (int r = first; r <= last; ++r, ++key) {
-            while (!isWaybillRow(rows.at(next), mapping))
-                ++next;
-            const SheetRow& row = rows.at(next++);
-            values << key << key;
-            for (const Target& target : targets) {
-                const QString cell =
-                    target.sheetColumn > 0 ? row.value(target.sheetColumn - 1) : target.constant;
-                values << (target.isDate ? dateValue(cell, row.number() + 1) : QVariant(cell));
-            }
+    int buffered = 0;
+    int saved = 0;
+    const auto flush = [&] {
+        if (buffered == batch) {
+            if (!fullBatch)
+                fullBatch.emplace(m_main, insertOf(batch));
+            fullBatch->exec(values);
+        } else if (buffered > 0) {
+            PreparedStatement(m_main, insertOf(buffered)).exec(values);
         }
-        if (last - first + 1 == batch)
-            fullBatch.exec(values);
-        else
-            PreparedStatement(m_main, insertOf(last - first + 1)).exec(values);
+        saved += buffered;
+        values.clear();
+        buffered = 0;
         if (progress)
-            progress(last, total);
-    }
+            progress(saved, total);
+    };
+    produce([&](const SheetRow& row) {
+        if (!isWaybillRow(row, mapping))
+            return;
+        values << key << key;
+        ++key;
+        for (const Target& target : targets) {
+            const QString cell = target.sheetColumn > 0 ? row.value(target.sheetColumn - 1) : target.constant;
+            values << (target.isDate ? dateValue(cell, row.number() + 1) : QVariant(cell));
+        }
+        if (++buffered == batch)
+            flush();
+    });
+    if (buffered > 0)
+        flush();
     writeOperationLog(m_main, m_userCode, QStringLiteral("基本"), QStringLiteral("Excel导入"),
                       logValues(fileName, sheetText));
     transaction.commit();
-    return total;
+    return saved;
 }
 
 } // namespace parvel

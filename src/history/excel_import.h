@@ -11,6 +11,11 @@ namespace parvel {
 
 class Database;
 
+// The user stopped the import; nothing is saved.
+class ImportCancelled : public std::exception
+{
+};
+
 // A cell the import cannot store (a 开单时间 that is no date); the message names its row.
 class ImportValueError : public std::runtime_error
 {
@@ -34,7 +39,11 @@ private:
 class ExcelImport
 {
 public:
+    // Called after each batch of rows written; it may throw (ImportCancelled) to give up.
     using Progress = std::function<void(int done, int total)>;
+    using RowSink = std::function<void(const SheetRow& row)>;
+    // Hands the data rows (not the header) to the sink it is given, one at a time.
+    using RowSource = std::function<void(const RowSink& sink)>;
 
     ExcelImport(const Database& main, const QString& userCode) : m_main(main), m_userCode(userCode) {}
 
@@ -46,6 +55,8 @@ public:
     // digits the spreadsheet has lost; at most `limit` of them.
     static QList<int> rowsWithLostDigits(const SheetRows& rows, const ImportMapping& mapping,
                                          int limit = kLostDigitsRowsNamed + 1);
+    // Whether a row's mapped cells hold such a number.
+    static bool hasLostDigits(const SheetRow& row, const ImportMapping& mapping);
     // The warning that names those rows.
     static QString lostDigitsWarning(const QList<int>& rows);
     static constexpr int kLostDigitsRowsNamed = 20;
@@ -59,6 +70,10 @@ public:
     // nothing.
     int run(const SheetRows& rows, const ImportMapping& mapping, const QString& fileName,
             const QString& sheetText, const Progress& progress = {}) const;
+    // The same with the data rows streamed from `produce` (a workbook being read), so that only a
+    // batch of rows is held; `total` is the number of waybills for the progress (0 when unknown).
+    int runRows(const RowSource& produce, int total, const ImportMapping& mapping, const QString& fileName,
+                const QString& sheetText, const Progress& progress = {}) const;
 
 private:
     const Database& m_main;

@@ -34,6 +34,9 @@ private slots:
     void rowsWithoutMappedTextAreLeftOut();
     void templateNameFillsAnUnmappedTemplate();
     void rowsWithLostDigitsAreNamed();
+    void stoppedImportSavesNothing_data() { addEngineRows(); }
+    void stoppedImportSavesNothing();
+    void streamedRowsImportABatchAtATime();
 };
 
 namespace {
@@ -264,6 +267,67 @@ void TestExcelImport::rowsWithLostDigitsAreNamed()
         many << row;
     QVERIFY(ExcelImport::lostDigitsWarning(many).startsWith(QStringLiteral("第2、3、")));
     QVERIFY(ExcelImport::lostDigitsWarning(many).contains(QStringLiteral("21行等的数字")));
+}
+
+void TestExcelImport::stoppedImportSavesNothing()
+{
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = historyDatabase(scratch);
+    TextRows texts{{"收货人"}};
+    for (int r = 1; r <= 300; ++r)
+        texts << QStringList{QStringLiteral("收件人%1").arg(r)};
+    QList<int> progress;
+    try {
+        ExcelImport(*db, "00001")
+            .run(sheetRows(texts), {{"DW1", 1}}, "多.xlsx", "订单$", [&](int done, int total) {
+                progress << done;
+                QCOMPARE(total, 300);
+                if (progress.size() == 2)
+                    throw ImportCancelled();
+            });
+        QFAIL("the stop was not heard");
+    } catch (const ImportCancelled&) {
+    }
+    QCOMPARE(progress.size(), 2);
+    QVERIFY(progress.at(1) < 300);
+    QCOMPARE(count(*db, "SELECT COUNT(*) FROM ExpressList"), 1);
+    QCOMPARE(count(*db, "SELECT COUNT(*) FROM CaZuLog"), 0);
+}
+
+void TestExcelImport::streamedRowsImportABatchAtATime()
+{
+    ScratchDatabase scratch{Engine::Sqlite};
+    auto db = historyDatabase(scratch);
+    // The rows come one at a time and are gone after the sink: a batch is all the import holds.
+    int handed = 0;
+    int mostHeld = 0;
+    int held = 0;
+    const ExcelImport::RowSource produce = [&](const ExcelImport::RowSink& sink) {
+        for (int r = 1; r <= 250; ++r) {
+            SheetRow row(r);
+            row.setCell(0, r == 100 ? QString() : QStringLiteral("收件人%1").arg(r));
+            row.setCell(3, QStringLiteral("备注"));
+            ++handed;
+            ++held;
+            mostHeld = qMax(mostHeld, held);
+            sink(row);
+        }
+    };
+    QList<int> progress;
+    const int saved = ExcelImport(*db, "00001")
+                          .runRows(produce, 0, {{"DW1", 1}}, "流.xlsx", "订单$", [&](int done, int total) {
+                              progress << done;
+                              QCOMPARE(total, 0);
+                              held = 0;
+                          });
+    QCOMPARE(handed, 250);
+    QCOMPARE(saved, 249);
+    QCOMPARE(progress.last(), 249);
+    QVERIFY(progress.size() > 2);
+    QVERIFY(mostHeld < 250);
+    QCOMPARE(count(*db, "SELECT COUNT(*) FROM ExpressList WHERE DW1 LIKE '收件人%'"), 249);
+    QCOMPARE(text(*db, "DW1", 6 + 99), QStringLiteral("收件人101"));
 }
 
 QTEST_GUILESS_MAIN(TestExcelImport)

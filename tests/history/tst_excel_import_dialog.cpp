@@ -71,6 +71,7 @@ private slots:
     void titleRowsAboveTheHeaderArePassedOver();
     void wheelOverABoxScrollsThePanel();
     void lostDigitsAreNamedBeforeImporting();
+    void stopDuringTheImportSavesNothing();
 
 private:
     const Database& main() { return m_context->data()->main(); }
@@ -356,6 +357,38 @@ void TestExcelImportDialog::lostDigitsAreNamedBeforeImporting()
                                     "第2行的数字超过15位，表格只保存了前15位，末尾的数字已丢失（显示为0），"
                                     "请在原表格中把这些列设为文本后重新导出。仍要导入吗?")});
     QCOMPARE(waybills(), 0);
+}
+
+void TestExcelImportDialog::stopDuringTheImportSavesNothing()
+{
+    TextRows rows{{"收货人", "快递公司"}};
+    for (int r = 1; r <= 500; ++r)
+        rows << QStringList{QStringLiteral("收件人%1").arg(r), QStringLiteral("示例模板")};
+    ExcelImportDialog dialog(*m_context);
+    dialog.show();
+    QVERIFY(dialog.openWorkbook(writeWorkbook(m_dir.filePath("many.xlsx"), {{"订单", rows}})));
+    auto* stop = child<QPushButton>(&dialog, "TZ");
+    QVERIFY(!stop->isEnabled());
+    auto* progress = child<QProgressBar>(&dialog, "ProgressBar1");
+    // "停止" is pressed once the first rows are in: the window still takes clicks then.
+    bool stopWasLive = false;
+    QMetaObject::Connection pressing = connect(progress, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value <= 0)
+            return;
+        disconnect(pressing);
+        stopWasLive = stop->isEnabled() && !child<QPushButton>(&dialog, "DR")->isEnabled();
+        QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    ModalDriver driver;
+    driver.confirmTip().confirmTip();
+    QTest::mouseClick(child<QPushButton>(&dialog, "DR"), Qt::LeftButton);
+    QVERIFY(driver.allAnswered());
+    QVERIFY(stopWasLive);
+    QCOMPARE(driver.tipTexts().value(1), QStringLiteral("Excel导入已停止，没有导入快递单"));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(waybills(), 0);
+    QVERIFY(!stop->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "DR")->isEnabled());
 }
 
 QTEST_MAIN(TestExcelImportDialog)

@@ -31,6 +31,9 @@
 #include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QtDebug>
 #include <memory>
 #include <vector>
@@ -136,8 +139,10 @@ ExcelImportDialog::ExcelImportDialog(AppContext& context, QWidget* parent)
 
     auto* panel = new ButtonPanel(this);
     m_import = panel->addButton(QStringLiteral("DR"), QStringLiteral("导入(E)"));
+    m_stop = panel->addButton(QStringLiteral("TZ"), QStringLiteral("停 止(S)"));
     m_quit = panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
-    panel->placeAtRight({m_import, m_quit});
+    panel->placeAtRight({m_import, m_stop, m_quit});
+    m_stop->setEnabled(false);
     m_import->setShortcut(QKeySequence(QStringLiteral("Alt+E")));
     m_quit->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
 
@@ -155,6 +160,7 @@ ExcelImportDialog::ExcelImportDialog(AppContext& context, QWidget* parent)
     connect(m_sheets, &QComboBox::currentIndexChanged, this, &ExcelImportDialog::loadSheet);
     connect(m_headerRow, &QComboBox::currentIndexChanged, this, &ExcelImportDialog::headerRowChosen);
     connect(m_import, &QPushButton::clicked, this, &ExcelImportDialog::import);
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_stopAsked = true; });
     connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
 
     int width = kDesignWidth;
@@ -175,8 +181,14 @@ ExcelImportDialog::ExcelImportDialog(AppContext& context, QWidget* parent)
 
 void ExcelImportDialog::run(AppContext& context, QWidget* parent)
 {
-    ExcelImportDialog dialog(context, parent);
-    dialog.exec();
+    {
+        ExcelImportDialog dialog(context, parent);
+        dialog.exec();
+    }
+#ifdef __GLIBC__
+    // The sheet's rows are gone: hand the memory they took back to the system.
+    malloc_trim(0);
+#endif
 }
 
 QWidget* ExcelImportDialog::buildMappingBoxes()
@@ -321,16 +333,29 @@ void ExcelImportDialog::import()
     m_progress->setRange(0, qMax(1, ExcelImport::waybillCount(rows, chosen)));
     m_progress->setValue(0);
     QString failure;
+    setImporting(true);
     try {
+        // Between batches the window goes on: it repaints, and "停止" (or closing it) is heard.
         ExcelImport(m_context.data()->main(), m_context.currentUserCode())
             .run(rows, chosen, QFileInfo(m_path->text()).fileName(), m_sheets->currentText(),
-                 [this](int done, int) { m_progress->setValue(done); });
+                 [this](int done, int) {
+                     m_progress->setValue(done);
+                     QCoreApplication::processEvents();
+                     if (m_stopAsked)
+                         throw ImportCancelled();
+                 });
+    } catch (const ImportCancelled&) {
+        setImporting(false);
+        m_progress->setValue(0);
+        showTip(TipKind::Asterisk, QStringLiteral("Excel导入已停止，没有导入快递单"));
+        return;
     } catch (const ImportValueError& error) {
         failure = QStringLiteral("Excel导入不成功：") + error.message();
     } catch (const SqlError& error) {
         qWarning().noquote() << "excel import:" << error.what();
         failure = QStringLiteral("Excel导入不成功");
     }
+    setImporting(false);
     if (failure.isEmpty()) {
         if (m_remember->isChecked() && !rows.isEmpty() &&
             !ImportFormatMemory(formatFile()).remember(m_model->headers(), chosen))
@@ -341,6 +366,16 @@ void ExcelImportDialog::import()
         showTip(TipKind::Asterisk, failure);
         reject();
     }
+}
+
+void ExcelImportDialog::setImporting(bool on)
+{
+    m_importing = on;
+    m_stopAsked = false;
+    m_stop->setEnabled(on);
+    for (QWidget* control : {static_cast<QWidget*>(m_import), static_cast<QWidget*>(m_quit),
+                             static_cast<QWidget*>(m_sheets), static_cast<QWidget*>(m_headerRow)})
+        control->setEnabled(!on);
 }
 
 bool ExcelImportDialog::confirmLostDigits(const SheetRows& rows, const ImportMapping& chosen)
@@ -358,6 +393,11 @@ QString ExcelImportDialog::formatFile() const
 
 void ExcelImportDialog::done(int result)
 {
+    // Closing the window while rows go in stops the import; the window closes afterwards.
+    if (m_importing) {
+        m_stopAsked = true;
+        return;
+    }
     try {
         const LayoutStore store(m_context.data()->config());
         LayoutRow row = store.read(kLayoutKey);

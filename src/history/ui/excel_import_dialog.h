@@ -57,6 +57,8 @@ private:
     void import();
     // Asks whether to go on when mapped cells hold numbers whose last digits the sheet lost.
     bool confirmLostDigits(const SheetRows& rows, const ImportMapping& chosen);
+    // While rows go in: "停止" is the one button that works.
+    void setImporting(bool on);
     QString formatFile() const;
 
     AppContext& m_context;
@@ -70,6 +72,9 @@ private:
     QProgressBar* m_progress = nullptr;
     HoverButton* m_import = nullptr;
     HoverButton* m_quit = nullptr;
+    HoverButton* m_stop = nullptr;
+    bool m_importing = false;
+    bool m_stopAsked = false;
     QMap<QString, QComboBox*> m_boxes;
     // The boxes' one list of sheet columns ("", "A1", "A2" ...), shared so that a sheet of
     // many columns costs one list, not one per box.
