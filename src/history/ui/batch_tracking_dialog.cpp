@@ -44,7 +44,7 @@ BatchTrackingDialog::BatchTrackingDialog(AppContext& context, HistoryGridAccess&
     HoverButton* resume = panel->addButton(QStringLiteral("JX"), QStringLiteral("继 续(G)"));
     HoverButton* stop = panel->addButton(QStringLiteral("TZ"), QStringLiteral("停 止(S)"));
     HoverButton* quit = panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
-    panel->placeAtRight({resume, stop, quit});
+    panel->placeAtRight({resume, stop, quit}, ButtonPanel::kRightButtonsInset + 72);
     m_resume = resume;
     m_resume->setShortcut(QKeySequence(QStringLiteral("Alt+G")));
     m_resume->setEnabled(false);

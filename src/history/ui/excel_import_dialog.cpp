@@ -141,7 +141,7 @@ ExcelImportDialog::ExcelImportDialog(AppContext& context, QWidget* parent)
     m_import = panel->addButton(QStringLiteral("DR"), QStringLiteral("导入(E)"));
     m_stop = panel->addButton(QStringLiteral("TZ"), QStringLiteral("停 止(S)"));
     m_quit = panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
-    panel->placeAtRight({m_import, m_stop, m_quit});
+    panel->placeAtRight({m_import, m_stop, m_quit}, ButtonPanel::kRightButtonsInset + 72);
     m_stop->setEnabled(false);
     m_import->setShortcut(QKeySequence(QStringLiteral("Alt+E")));
     m_quit->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
@@ -212,6 +212,9 @@ QWidget* ExcelImportDialog::buildMappingBoxes()
         auto* combo = new MappingComboBox(area);
         combo->setObjectName(field.box);
         combo->setMinimumWidth(64);
+        // Sized by a few characters, never by measuring every column of a wide sheet.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(6);
         combo->setModel(m_columns);
         QGridLayout* grid = groups.value(group);
         grid->addWidget(namedLabel(field.label, area), index / kBoxesPerLine, (index % kBoxesPerLine) * 2);
