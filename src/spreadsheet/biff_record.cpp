@@ -20,7 +20,8 @@ quint16 u16At(QByteArrayView bytes, qsizetype at)
 
 } // namespace
 
-BiffRecord::BiffRecord(int type, QList<QByteArrayView> segments) : m_type(type), m_segments(std::move(segments))
+BiffRecord::BiffRecord(int type, QList<QByteArrayView> segments)
+    : m_type(type), m_segments(std::move(segments))
 {
     for (const QByteArrayView segment : std::as_const(m_segments))
         m_remaining += segment.size();

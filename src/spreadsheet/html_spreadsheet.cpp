@@ -26,7 +26,8 @@ int spanOf(const xmlNode* cell, const char* name)
     xmlChar* value = xmlGetProp(cell, BAD_CAST name);
     if (!value)
         return 1;
-    const int span = qBound(1, QByteArray(reinterpret_cast<const char*>(value)).trimmed().toInt(), kLastColumn + 1);
+    const int span =
+        qBound(1, QByteArray(reinterpret_cast<const char*>(value)).trimmed().toInt(), kLastColumn + 1);
     xmlFree(value);
     return span;
 }
@@ -40,8 +41,8 @@ void collectText(const xmlNode* node, QString& text)
             text += QString::fromUtf8(reinterpret_cast<const char*>(child->content));
         } else if (isElement(child, "br")) {
             text += QChar(QChar::LineSeparator);
-        } else if (child->type == XML_ELEMENT_NODE && !isElement(child, "script") && !isElement(child, "style") &&
-                   !isElement(child, "table")) {
+        } else if (child->type == XML_ELEMENT_NODE && !isElement(child, "script") &&
+                   !isElement(child, "style") && !isElement(child, "table")) {
             collectText(child, text);
         }
     }

@@ -27,7 +27,8 @@ Run runBatch(const QStringList& arguments)
     process.start(QStringLiteral(PARVEL_BATCH), arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return {};
-    return {process.exitCode(), process.readAllStandardOutput(), QString::fromLocal8Bit(process.readAllStandardError())};
+    return {process.exitCode(), process.readAllStandardOutput(),
+            QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
 QString fixture(const QString& name)
@@ -71,9 +72,12 @@ void TestParvelBatchSheets::sheetWritesWhatAnotherReaderReads_data()
     QTest::addColumn<QString>("workbook");
     QTest::addColumn<QString>("expected");
     // Written by SheetJS; the expected texts read by xlrd (tools/spreadsheet_fixtures).
-    QTest::newRow("xls in the mini stream") << "sheetjs_orders.xls" << "sheetjs_orders.expected.csv";
-    QTest::newRow("xls with empty texts") << "sheetjs_many.xls" << "sheetjs_many.expected.csv";
-    QTest::newRow("xlsx") << "sheetjs_orders.xlsx" << "sheetjs_orders.expected.csv";
+    QTest::newRow("xls in the mini stream") << "sheetjs_orders.xls"
+                                            << "sheetjs_orders.expected.csv";
+    QTest::newRow("xls with empty texts") << "sheetjs_many.xls"
+                                          << "sheetjs_many.expected.csv";
+    QTest::newRow("xlsx") << "sheetjs_orders.xlsx"
+                          << "sheetjs_orders.expected.csv";
 }
 
 void TestParvelBatchSheets::sheetWritesWhatAnotherReaderReads()
@@ -87,9 +91,9 @@ void TestParvelBatchSheets::sheetWritesWhatAnotherReaderReads()
 
 void TestParvelBatchSheets::sheetQuotesAndSelects()
 {
-    const QString path = writeWorkbook(m_home->filePath("quotes.xlsx"),
-                                       {{"一", {{"a,b", "say \"hi\"", "two\nlines"}, {}, {"", "", "末"}}},
-                                        {"二", {{"第二页"}}}});
+    const QString path = writeWorkbook(
+        m_home->filePath("quotes.xlsx"),
+        {{"一", {{"a,b", "say \"hi\"", "two\nlines"}, {}, {"", "", "末"}}}, {"二", {{"第二页"}}}});
     Run run = runBatch({"--home", m_home->path(), "sheet", path});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.output, QByteArray("\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\"\r\n\r\n,,末\r\n"));
@@ -109,7 +113,8 @@ void TestParvelBatchSheets::sheetRefusals_data()
                                  << "文件已损坏或不是Excel文件，不能读取";
     QTest::newRow("no such sheet") << QStringList{fixture("sheetjs_orders.xls"), "--sheet", "3"} << 3
                                    << "工作簿没有第3个工作表";
-    QTest::newRow("sheet 0") << QStringList{fixture("sheetjs_orders.xls"), "--sheet", "0"} << 2 << "未知的参数";
+    QTest::newRow("sheet 0") << QStringList{fixture("sheetjs_orders.xls"), "--sheet", "0"} << 2
+                             << "未知的参数";
     QTest::newRow("no file") << QStringList{} << 2 << "缺少文件";
 }
 
@@ -127,17 +132,19 @@ void TestParvelBatchSheets::sheetRefusals()
 void TestParvelBatchSheets::importGuessesAndSavesEverything()
 {
     const int before = waybills();
-    const QString path = writeWorkbook(m_home->filePath("orders.xlsx"),
-                                       {{"订单", {{"订单编号", "收货人", "手机", "收货地址"},
-                                                  {"A-1", "张三", "13800138000", "深圳市南山区"},
-                                                  {},
-                                                  {"A-2", "李四", "13912345678", "广州市天河区"}}}});
+    const QString path =
+        writeWorkbook(m_home->filePath("orders.xlsx"), {{"订单",
+                                                         {{"订单编号", "收货人", "手机", "收货地址"},
+                                                          {"A-1", "张三", "13800138000", "深圳市南山区"},
+                                                          {},
+                                                          {"A-2", "李四", "13912345678", "广州市天河区"}}}});
     const Run run = runBatch({"--home", m_home->path(), "import", path, "--template", "示例模板"});
     QCOMPARE(run.status, 0);
     QVERIFY2(run.errors.contains("已导入 2 张快递单"), qPrintable(run.errors));
     QCOMPARE(waybills(), before + 2);
-    QCOMPARE(m_home->scalar("SELECT COUNT(*) FROM ExpressList WHERE DW1='李四' AND DW8='广州市天河区' AND "
-                            "DW9='13912345678' AND QT5='A-2' AND ReportName='示例模板'")
+    QCOMPARE(m_home
+                 ->scalar("SELECT COUNT(*) FROM ExpressList WHERE DW1='李四' AND DW8='广州市天河区' AND "
+                          "DW9='13912345678' AND QT5='A-2' AND ReportName='示例模板'")
                  .toInt(),
              1);
 }
@@ -145,9 +152,9 @@ void TestParvelBatchSheets::importGuessesAndSavesEverything()
 void TestParvelBatchSheets::importSavesNothingOnABadRow()
 {
     const int before = waybills();
-    const QString path = writeWorkbook(m_home->filePath("bad.xlsx"), {{"订单", {{"收货人", "下单日期"},
-                                                                                {"张三", "2026-03-04"},
-                                                                                {"李四", "下周一"}}}});
+    const QString path =
+        writeWorkbook(m_home->filePath("bad.xlsx"),
+                      {{"订单", {{"收货人", "下单日期"}, {"张三", "2026-03-04"}, {"李四", "下周一"}}}});
     const Run run = runBatch({"--home", m_home->path(), "import", path});
     QCOMPARE(run.status, 3);
     QVERIFY2(run.errors.contains("第3行的开单时间“下周一”不是日期"), qPrintable(run.errors));
