@@ -115,9 +115,14 @@ QString isoDateText(const QString& text, const NumberFormat& format)
 }
 
 // The texts of a shared strings part: each <si> is the text of its <t> elements (rich text runs
-// included, phonetic runs left out).
+// included, phonetic runs left out). The strings in memory are counted against the unpack limit
+// too: a part of millions of empty <si/> unpacks to little but would fill the memory with texts.
 struct SharedStringsScan
 {
+    explicit SharedStringsScan(qint64 limit) : memoryLimit(limit) {}
+
+    qint64 memoryLimit;
+    qint64 memory = 0;
     QStringList strings;
     std::string current;
     bool inItem = false;
@@ -145,6 +150,9 @@ struct SharedStringsScan
         } else if (std::strcmp(name, "si") == 0) {
             inItem = false;
             strings << QString::fromUtf8(current.data(), qsizetype(current.size()));
+            memory += qint64(2 * sizeof(QString)) + strings.last().size() * 2;
+            if (memory > memoryLimit)
+                throw SpreadsheetError(spreadsheet_message::tooLarge(memoryLimit >> 20));
         }
     }
     void text(const char* bytes, int length)
@@ -353,7 +361,7 @@ void XlsxSpreadsheet::readWorkbook(const QByteArray& workbook, const QByteArray&
 
 void XlsxSpreadsheet::readSharedStrings(archive* zip)
 {
-    SharedStringsScan strings;
+    SharedStringsScan strings(m_unpackedLimit);
     ExpatScan<SharedStringsScan> scan(strings);
     bool wellFormed = true;
     if (!unpackEntry(zip, m_unpackedLimit, &m_unpacked, [&](const char* block, qsizetype size) {

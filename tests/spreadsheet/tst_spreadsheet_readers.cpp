@@ -34,6 +34,7 @@ private slots:
     void unreadableFilesAreRefused_data();
     void unreadableFilesAreRefused();
     void zipBombStopsAtTheLimit();
+    void sharedStringsCountAgainstTheLimit();
     void xlsxPartsWithPrefixesRunsAndEntities();
     void xlsxSharedStringOutOfRangeIsDamaged();
     void independentWriterFilesReadAsAnotherReaderDoes_data();
@@ -374,6 +375,24 @@ void TestSpreadsheetReaders::zipBombStopsAtTheLimit()
     // Under the limit the same package is read (and found to hold no workbook part it can use).
     XlsxSpreadsheet book(path, qint64(4) << 20);
     QVERIFY(book.sheetNames().isEmpty());
+}
+
+void TestSpreadsheetReaders::sharedStringsCountAgainstTheLimit()
+{
+    // 200 000 empty strings unpack to 1 MB but would take several MB as texts in memory.
+    QByteArray strings;
+    for (int i = 0; i < 200000; ++i)
+        strings += "<x:si/>";
+    const QString path = writePrefixedPackage(m_dir.filePath(QStringLiteral("strings.xlsx")), strings,
+                                              "<x:row r=\"1\"><x:c t=\"s\"><x:v>199999</x:v></x:c></x:row>");
+    try {
+        XlsxSpreadsheet book(path, qint64(4) << 20);
+        QFAIL("the strings were read past the limit");
+    } catch (const SpreadsheetError& error) {
+        QCOMPARE(error.message(), spreadsheet_message::tooLarge(4));
+    }
+    XlsxSpreadsheet book(path, qint64(64) << 20);
+    QVERIFY(book.readSheet(0).isEmpty());
 }
 
 void TestSpreadsheetReaders::xlsxPartsWithPrefixesRunsAndEntities()
