@@ -60,6 +60,7 @@ private slots:
     void importGuessesAndSavesEverything();
     void importSavesNothingOnABadRow();
     void importNeedsAKnownTemplate();
+    void importPassesOverTheTitle();
 
 private:
     int waybills() const { return m_home->scalar("SELECT COUNT(*) FROM ExpressList").toInt(); }
@@ -70,21 +71,23 @@ private:
 void TestParvelBatchSheets::sheetWritesWhatAnotherReaderReads_data()
 {
     QTest::addColumn<QString>("workbook");
+    QTest::addColumn<int>("sheet");
     QTest::addColumn<QString>("expected");
-    // Written by SheetJS; the expected texts read by xlrd (tools/spreadsheet_fixtures).
-    QTest::newRow("xls in the mini stream") << "sheetjs_orders.xls"
-                                            << "sheetjs_orders.expected.csv";
-    QTest::newRow("xls with empty texts") << "sheetjs_many.xls"
-                                          << "sheetjs_many.expected.csv";
-    QTest::newRow("xlsx") << "sheetjs_orders.xlsx"
-                          << "sheetjs_orders.expected.csv";
+    // Written by SheetJS and exceljs; the expected texts read by xlrd and xlsx2csv
+    // (tools/spreadsheet_fixtures).
+    QTest::newRow("xls in the mini stream") << "sheetjs_orders.xls" << 1 << "sheetjs_orders.expected.csv";
+    QTest::newRow("xls with empty texts") << "sheetjs_many.xls" << 1 << "sheetjs_many.expected.csv";
+    QTest::newRow("xlsx") << "sheetjs_orders.xlsx" << 1 << "sheetjs_orders.expected.csv";
+    QTest::newRow("xlsx, titled second sheet") << "exceljs_titled.xlsx" << 2 << "exceljs_titled.expected.csv";
 }
 
 void TestParvelBatchSheets::sheetWritesWhatAnotherReaderReads()
 {
     QFETCH(QString, workbook);
+    QFETCH(int, sheet);
     QFETCH(QString, expected);
-    const Run run = runBatch({"--home", m_home->path(), "sheet", fixture(workbook)});
+    const Run run =
+        runBatch({"--home", m_home->path(), "sheet", fixture(workbook), "--sheet", QString::number(sheet)});
     QCOMPARE(run.status, 0);
     QCOMPARE(QString::fromUtf8(run.output), QString::fromUtf8(fileBytes(fixture(expected))));
 }
@@ -170,6 +173,20 @@ void TestParvelBatchSheets::importNeedsAKnownTemplate()
     QCOMPARE(run.status, 3);
     QVERIFY2(run.errors.contains("快递模板【没有这个模板】不存在"), qPrintable(run.errors));
     QCOMPARE(waybills(), before);
+}
+
+void TestParvelBatchSheets::importPassesOverTheTitle()
+{
+    // exceljs: a merged title and an empty row above the header, formulas, rich text.
+    const int before = waybills();
+    const Run run = runBatch({"--home", m_home->path(), "import", fixture("exceljs_titled.xlsx"), "--sheet",
+                              "2", "--template", "示例模板"});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.errors.contains("已导入 5 张快递单"), qPrintable(run.errors));
+    QCOMPARE(waybills(), before + 5);
+    QCOMPARE(m_home->scalar("SELECT DW8 FROM ExpressList WHERE QT5='08803'").toString(),
+             QStringLiteral("上海市浦东新区"));
+    QCOMPARE(m_home->scalar("SELECT COUNT(*) FROM ExpressList WHERE DW1 LIKE '%旗舰店%'").toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestParvelBatchSheets)
