@@ -258,21 +258,21 @@ bool ExcelImportDialog::openWorkbook(const QString& path)
 
 void ExcelImportDialog::loadSheet()
 {
-    SheetRows rows;
+    m_model->setRows({});
     if (m_book && m_sheets->currentIndex() >= 0) {
         try {
-            rows = m_book->readSheet(m_sheets->currentIndex());
+            m_model->setSheet(m_book.get(), m_sheets->currentIndex());
         } catch (const SpreadsheetError& error) {
             showTip(TipKind::Asterisk, error.message());
         }
     }
-    m_model->setRows(std::move(rows));
     m_grid->setColumnWidth(0, 10);
     const QSignalBlocker blocker(m_headerRow);
     m_headerRow->clear();
-    for (qsizetype r = 0; r < m_model->rows().size() && r < kHeaderRowsOffered; ++r)
-        m_headerRow->addItem(QStringLiteral("第%1行").arg(m_model->rows().at(r).number() + 1));
-    m_headerRow->setCurrentIndex(m_headerRow->count() > 0 ? guessHeaderRow(m_model->rows()) : -1);
+    const SheetRows first = m_model->firstRows(kHeaderRowsOffered);
+    for (const SheetRow& row : first)
+        m_headerRow->addItem(QStringLiteral("第%1行").arg(row.number() + 1));
+    m_headerRow->setCurrentIndex(m_headerRow->count() > 0 ? guessHeaderRow(first) : -1);
     headerRowChosen();
 }
 
@@ -315,7 +315,7 @@ ImportMapping ExcelImportDialog::mapping() const
 void ExcelImportDialog::updatePreview()
 {
     const ImportMapping chosen = mapping();
-    const int waybills = ExcelImport::waybillCount(m_model->importRows(), chosen);
+    const int waybills = m_model->waybillCount(chosen);
     const int fields = int(chosen.size());
     m_preview->setText(QStringLiteral("将导入%1条快递单，已选择%2个栏目").arg(waybills).arg(fields));
 }
@@ -323,8 +323,7 @@ void ExcelImportDialog::updatePreview()
 void ExcelImportDialog::import()
 {
     const ImportMapping chosen = mapping();
-    const SheetRows rows = m_model->importRows();
-    if (!confirmLostDigits(rows, chosen))
+    if (!confirmLostDigits(chosen))
         return;
     if (chosen.value(QStringLiteral("XT1")) <= 0 &&
         !showTip(TipKind::Question,
@@ -333,20 +332,23 @@ void ExcelImportDialog::import()
         return;
     if (!showTip(TipKind::Question, QStringLiteral("您确认要导入Excel到快递单记录吗?")))
         return;
-    m_progress->setRange(0, qMax(1, ExcelImport::waybillCount(rows, chosen)));
+    const int total = m_model->waybillCount(chosen);
+    m_progress->setRange(0, qMax(1, total));
     m_progress->setValue(0);
     QString failure;
     setImporting(true);
     try {
         // Between batches the window goes on: it repaints, and "停止" (or closing it) is heard.
+        // The rows are read again from the workbook as they go in, a batch at a time.
+        const auto produce = [this](const ExcelImport::RowSink& sink) { m_model->forEachDataRow(sink); };
         ExcelImport(m_context.data()->main(), m_context.currentUserCode())
-            .run(rows, chosen, QFileInfo(m_path->text()).fileName(), m_sheets->currentText(),
-                 [this](int done, int) {
-                     m_progress->setValue(done);
-                     QCoreApplication::processEvents();
-                     if (m_stopAsked)
-                         throw ImportCancelled();
-                 });
+            .runRows(produce, total, chosen, QFileInfo(m_path->text()).fileName(), m_sheets->currentText(),
+                     [this](int done, int) {
+                         m_progress->setValue(done);
+                         QCoreApplication::processEvents();
+                         if (m_stopAsked)
+                             throw ImportCancelled();
+                     });
     } catch (const ImportCancelled&) {
         setImporting(false);
         m_progress->setValue(0);
@@ -354,13 +356,15 @@ void ExcelImportDialog::import()
         return;
     } catch (const ImportValueError& error) {
         failure = QStringLiteral("Excel导入不成功：") + error.message();
+    } catch (const SpreadsheetError& error) {
+        failure = QStringLiteral("Excel导入不成功：") + error.message();
     } catch (const SqlError& error) {
         qWarning().noquote() << "excel import:" << error.what();
         failure = QStringLiteral("Excel导入不成功");
     }
     setImporting(false);
     if (failure.isEmpty()) {
-        if (m_remember->isChecked() && !rows.isEmpty() &&
+        if (m_remember->isChecked() && m_model->sheetRowCount() > 0 &&
             !ImportFormatMemory(formatFile()).remember(m_model->headers(), chosen))
             qWarning().noquote() << "excel import: mapping not remembered in" << formatFile();
         showTip(TipKind::Asterisk, QStringLiteral("Excel导入成功"));
@@ -381,9 +385,9 @@ void ExcelImportDialog::setImporting(bool on)
         control->setEnabled(!on);
 }
 
-bool ExcelImportDialog::confirmLostDigits(const SheetRows& rows, const ImportMapping& chosen)
+bool ExcelImportDialog::confirmLostDigits(const ImportMapping& chosen)
 {
-    const QList<int> lost = ExcelImport::rowsWithLostDigits(rows, chosen);
+    const QList<int> lost = m_model->rowsWithLostDigits(chosen, ExcelImport::kLostDigitsRowsNamed + 1);
     if (lost.isEmpty())
         return true;
     return showTip(TipKind::Question, ExcelImport::lostDigitsWarning(lost) + QStringLiteral("。仍要导入吗?"));

@@ -56,7 +56,7 @@ private:
     void updatePreview();
     void import();
     // Asks whether to go on when mapped cells hold numbers whose last digits the sheet lost.
-    bool confirmLostDigits(const SheetRows& rows, const ImportMapping& chosen);
+    bool confirmLostDigits(const ImportMapping& chosen);
     // While rows go in: "停止" is the one button that works.
     void setImporting(bool on);
     QString formatFile() const;
