@@ -15,7 +15,6 @@ namespace parvel {
 namespace {
 
 const QString kSignedText = QStringLiteral("已签收");
-const QString kNetworkFailure = QStringLiteral("网络连接失败，请检查网络连接");
 
 } // namespace
 
@@ -30,11 +29,12 @@ BatchTracking::BatchTracking(HistoryGridAccess& grid, const Database& main, cons
     connect(m_fetcher, &TrackingFetcher::failed, this, [this] {
         const int status = m_fetcher->httpStatus();
         failWhile(Waiting::Address,
-                  status > 0 ? QStringLiteral("快递跟踪服务出错（HTTP %1）").arg(status) : kNetworkFailure);
+                  status > 0 ? tracking_message::serviceError(status) : tracking_message::networkFailure());
     });
     connect(m_reader, &TrackingPageReader::pageRead, this, &BatchTracking::pageRead);
-    connect(m_reader, &TrackingPageReader::pageFailed, this,
-            [this] { failWhile(Waiting::Page, QStringLiteral("跟踪网页打不开：") + kNetworkFailure); });
+    connect(m_reader, &TrackingPageReader::pageFailed, this, [this] {
+        failWhile(Waiting::Page, QStringLiteral("跟踪网页打不开：") + tracking_message::networkFailure());
+    });
 }
 
 void BatchTracking::setIntervals(int requestMs, int skipMs)
@@ -106,7 +106,7 @@ void BatchTracking::addressFetched(const QString& body)
     const QUrl address(body.trimmed());
     if (!TrackingSettings::isWebAddress(address)) {
         qWarning().noquote() << "tracking: the service answered no page address";
-        fail(QStringLiteral("快递跟踪服务没有给出跟踪网页的地址"));
+        fail(tracking_message::noAddress());
         return;
     }
     m_waiting = Waiting::Page;

@@ -30,4 +30,21 @@ struct TrackingSettings
     static QString loggable(const QUrl& url);
 };
 
+// The tracking's messages for what went wrong.
+namespace tracking_message {
+inline QString networkFailure()
+{
+    return QStringLiteral("网络连接失败，请检查网络连接");
+}
+// The service answered, but with no page address.
+inline QString noAddress()
+{
+    return QStringLiteral("快递跟踪服务没有给出跟踪网页的地址");
+}
+inline QString serviceError(int httpStatus)
+{
+    return QStringLiteral("快递跟踪服务出错（HTTP %1）").arg(httpStatus);
+}
+} // namespace tracking_message
+
 } // namespace parvel

@@ -63,7 +63,8 @@ void TestSheetGridModel::pagesAreReadAgainAsTheViewScrolls()
 
 void TestSheetGridModel::countsAndLostDigitsFollowTheHeader()
 {
-    SheetRows rows = sheetRows({{"订单导出"}, {"订单编号", "收货人", "手机"}, {"1", "张三"}, {"2", "", "138"}, {"3"}});
+    SheetRows rows =
+        sheetRows({{"订单导出"}, {"订单编号", "收货人", "手机"}, {"1", "张三"}, {"2", "", "138"}, {"3"}});
     rows[3].setCell(2, QStringLiteral("123456789012346000"), true);
     rows << SheetRow(9);
     rows.last().setCell(70, QStringLiteral("远"));

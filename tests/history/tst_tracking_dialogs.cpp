@@ -79,6 +79,7 @@ private slots:
     void singleShowsThePageAndSignsOff();
     void singleShowsTheNetworkFailure();
     void noAddressSendsNothing();
+    void singleSaysWhenTheServiceGivesNoAddress();
     void batchSignsOffAndCloses();
     void batchStallsAndStops();
     void batchStallsOnAPageThatDoesNotLoad_data();
@@ -177,6 +178,18 @@ void TestTrackingDialogs::singleShowsTheNetworkFailure()
     QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(&dialog, "Panel1")->isVisible(), 10000);
     QCOMPARE(child<QLabel>(&dialog, "Panel1")->text(), QStringLiteral("网络连接失败，请检查网络连接"));
     QVERIFY(!isSigned(1));
+}
+
+void TestTrackingDialogs::singleSaysWhenTheServiceGivesNoAddress()
+{
+    m_server->setAddress("SF9", "请稍后再试");
+    FakeGrid grid;
+    grid.addRow(1, "EMS国内", "SF9");
+    TrackingDialog dialog(*m_context, grid, {m_server->base(), kKey});
+    dialog.setStartDelay(0);
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(&dialog, "Panel1")->isVisible(), 10000);
+    QCOMPARE(child<QLabel>(&dialog, "Panel1")->text(), QStringLiteral("快递跟踪服务没有给出跟踪网页的地址"));
 }
 
 void TestTrackingDialogs::noAddressSendsNothing()
