@@ -1,7 +1,8 @@
 // The Excel import of a 100 000-row .xlsx workbook of 12 columns, as a web shop exports it:
 // reading the workbook and importing every row into ExpressList in one transaction (on SQLite
 // and, when PARVEL_TEST_PG_PORT names a running server, on PostgreSQL); for comparison the
-// command-line converter xlsx2csv on the same file; and loading the sheet into the dialog's grid.
+// command-line converter xlsx2csv on the same file beside `parvel-batch sheet`; and loading the
+// sheet into the dialog's grid.
 #include "bench_postgres.h"
 #include "db/database.h"
 #include "db/schema.h"
@@ -98,7 +99,7 @@ void BM_ReadAndImportXlsx(benchmark::State& state)
         auto db = freshDatabase(postgres, ++run);
         state.ResumeTiming();
         const SheetRows rows = Spreadsheet::open(path)->readSheet(0);
-        const ImportMapping mapping = guessImportMapping(rows.first());
+        const ImportMapping mapping = guessImportMapping(rows.first().texts());
         if (mapping.size() != kHeaders.size()) {
             state.SkipWithError("not every column mapped");
             return;
@@ -122,7 +123,7 @@ void BM_ReadXlsx(benchmark::State& state)
 void BM_ImportRows(benchmark::State& state)
 {
     const SheetRows rows = Spreadsheet::open(workbook())->readSheet(0);
-    const ImportMapping mapping = guessImportMapping(rows.first());
+    const ImportMapping mapping = guessImportMapping(rows.first().texts());
     static int run = 100;
     for (auto _ : state) {
         state.PauseTiming();
@@ -152,6 +153,22 @@ void BM_Xlsx2csv(benchmark::State& state)
     }
 }
 
+// The same workbook written as CSV by `parvel-batch sheet` (the reader streaming into a file), to
+// set beside xlsx2csv.
+void BM_BatchSheet(benchmark::State& state)
+{
+    const QString path = workbook();
+    for (auto _ : state) {
+        QProcess process;
+        process.setStandardOutputFile(folder().filePath(QStringLiteral("orders-batch.csv")));
+        process.start(QStringLiteral(PARVEL_BATCH), {"--home", folder().filePath("home"), "sheet", path});
+        if (!process.waitForFinished(-1) || process.exitCode() != 0) {
+            state.SkipWithError("parvel-batch sheet failed");
+            return;
+        }
+    }
+}
+
 // Reading the workbook and showing it in the import grid.
 void BM_LoadGrid(benchmark::State& state)
 {
@@ -175,6 +192,7 @@ BENCHMARK(BM_ReadAndImportXlsx)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Xlsx2csv)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BatchSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

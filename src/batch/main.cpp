@@ -1,6 +1,8 @@
 #include "batch/address_command.h"
 #include "batch/batch_log.h"
 #include "batch/batch_program.h"
+#include "batch/import_command.h"
+#include "batch/sheet_command.h"
 #include "batch/waybill_command.h"
 #include "report/report_fonts.h"
 
@@ -24,5 +26,7 @@ int main(int argc, char* argv[])
     parvel::BatchProgram program;
     program.add(std::make_unique<parvel::WaybillCommand>());
     program.add(std::make_unique<parvel::AddressCommand>());
+    program.add(std::make_unique<parvel::SheetCommand>());
+    program.add(std::make_unique<parvel::ImportCommand>());
     return program.run(QGuiApplication::arguments().mid(1));
 }

@@ -17,9 +17,12 @@ QString decode(const QByteArray& bytes)
     return text;
 }
 
-ParsedCsv parse(const QString& text)
+namespace {
+
+// Walks the text line by line: `take` gets each line's fields (an empty line as no fields) and the
+// line of the text it starts on. Returns the line of a quote that is never closed, 0 when none.
+int scan(const QString& text, QChar separator, const std::function<void(QStringList&&, int)>& take)
 {
-    ParsedCsv parsed;
     QStringList row;
     QString field;
     bool quoted = false;
@@ -27,12 +30,11 @@ ParsedCsv parse(const QString& text)
     int line = 1;
     int rowLine = 1;
     int quoteLine = 0;
-    const auto endRow = [&] {
-        if (any || !field.isEmpty()) {
-            parsed.rows << (row << field);
-            parsed.lines << rowLine;
-        }
-        row.clear();
+    const auto endLine = [&] {
+        if (any || !field.isEmpty())
+            row << field;
+        take(std::move(row), rowLine);
+        row = QStringList();
         field.clear();
         any = false;
     };
@@ -58,14 +60,14 @@ ParsedCsv parse(const QString& text)
             quoted = true;
             quoteLine = line;
             any = true;
-        } else if (c == QLatin1Char(',')) {
+        } else if (c == separator) {
             row << field;
             field.clear();
             any = true;
         } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
             if (crlf)
                 ++i;
-            endRow();
+            endLine();
             ++line;
             rowLine = line;
         } else {
@@ -73,15 +75,33 @@ ParsedCsv parse(const QString& text)
             any = true;
         }
     }
-    endRow();
-    if (quoted)
-        parsed.unclosedQuoteLine = quoteLine;
+    if (any || !field.isEmpty())
+        endLine();
+    return quoted ? quoteLine : 0;
+}
+
+} // namespace
+
+ParsedCsv parse(const QString& text)
+{
+    ParsedCsv parsed;
+    parsed.unclosedQuoteLine = scan(text, QLatin1Char(','), [&parsed](QStringList&& fields, int line) {
+        if (fields.isEmpty())
+            return;
+        parsed.rows << std::move(fields);
+        parsed.lines << line;
+    });
     return parsed;
 }
 
 QList<QStringList> parseRows(const QString& text)
 {
     return parse(text).rows;
+}
+
+void forEachLine(const QString& text, QChar separator, const std::function<void(QStringList&& fields)>& take)
+{
+    scan(text, separator, [&take](QStringList&& fields, int) { take(std::move(fields)); });
 }
 
 } // namespace parvel::csv

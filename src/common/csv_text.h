@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace parvel::csv {
 
@@ -24,5 +25,8 @@ struct ParsedCsv
 // breaks; empty lines are left out.
 ParsedCsv parse(const QString& text);
 QList<QStringList> parseRows(const QString& text);
+// Hands each line's fields to `take` as they are read, an empty line as no fields; `separator`
+// is ',' or, for tab-separated text, '\t'.
+void forEachLine(const QString& text, QChar separator, const std::function<void(QStringList&& fields)>& take);
 
 } // namespace parvel::csv

@@ -26,9 +26,15 @@ BatchTracking::BatchTracking(HistoryGridAccess& grid, const Database& main, cons
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &BatchTracking::tick);
     connect(m_fetcher, &TrackingFetcher::fetched, this, &BatchTracking::addressFetched);
-    connect(m_fetcher, &TrackingFetcher::failed, this, [this] { failWhile(Waiting::Address); });
+    connect(m_fetcher, &TrackingFetcher::failed, this, [this] {
+        const int status = m_fetcher->httpStatus();
+        failWhile(Waiting::Address,
+                  status > 0 ? tracking_message::serviceError(status) : tracking_message::networkFailure());
+    });
     connect(m_reader, &TrackingPageReader::pageRead, this, &BatchTracking::pageRead);
-    connect(m_reader, &TrackingPageReader::pageFailed, this, [this] { failWhile(Waiting::Page); });
+    connect(m_reader, &TrackingPageReader::pageFailed, this, [this] {
+        failWhile(Waiting::Page, QStringLiteral("跟踪网页打不开：") + tracking_message::networkFailure());
+    });
 }
 
 void BatchTracking::setIntervals(int requestMs, int skipMs)
@@ -41,12 +47,28 @@ bool BatchTracking::start()
 {
     if (!m_settings.problem().isEmpty())
         return false;
+    stop();
     m_row = 0;
+    return resume();
+}
+
+bool BatchTracking::resume()
+{
+    if (m_running || !m_settings.problem().isEmpty())
+        return false;
     m_running = true;
     m_waiting = Waiting::Nothing;
+    m_stallMessage.clear();
     emit progress(m_row, m_grid.rowCount());
     m_timer.start(m_skipInterval);
     return true;
+}
+
+QString BatchTracking::rowText() const
+{
+    return QStringLiteral("第%1行（快递单号%2）")
+        .arg(m_row + 1)
+        .arg(m_grid.cell(m_row, tracking_column::kWaybillNumber));
 }
 
 void BatchTracking::stop()
@@ -84,7 +106,7 @@ void BatchTracking::addressFetched(const QString& body)
     const QUrl address(body.trimmed());
     if (!TrackingSettings::isWebAddress(address)) {
         qWarning().noquote() << "tracking: the service answered no page address";
-        fail();
+        fail(tracking_message::noAddress());
         return;
     }
     m_waiting = Waiting::Page;
@@ -106,11 +128,11 @@ bool BatchTracking::isWaitingFor(Waiting answer) const
     return m_running && m_waiting == answer;
 }
 
-void BatchTracking::failWhile(Waiting answer)
+void BatchTracking::failWhile(Waiting answer, const QString& reason)
 {
     // A late answer to a stopped walk, or to what it no longer waits for, changes nothing.
     if (isWaitingFor(answer))
-        fail();
+        fail(reason);
 }
 
 void BatchTracking::evaluate(const QString& html)
@@ -132,9 +154,10 @@ void BatchTracking::evaluate(const QString& html)
     }
 }
 
-void BatchTracking::fail()
+void BatchTracking::fail(const QString& reason)
 {
     stop();
+    m_stallMessage = rowText() + QStringLiteral("：") + reason;
     emit stalled();
 }
 

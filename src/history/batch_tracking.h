@@ -17,8 +17,11 @@ class TrackingPageReader;
 // every other row is looked up: the tracking request (an HTTP GET), then the page it names,
 // read by the page reader; a delivered waybill is signed off with the page's time (the current
 // time when the page gives none) and the grid shows it. Consecutive requests are at least the
-// request interval apart. A failed request or page stops the walk (stalled()); the grid's last
-// row ends it (finished()).
+// request interval apart. A page answered with an HTTP error tells nothing: the waybill is not
+// delivered and the walk goes on. A tracking request that fails (no answer, an HTTP error, an
+// answer that is no address) or a page that does not come at all stops the walk at its row
+// (stalled(), with stallMessage()); resume() tries that row again and goes on. The grid's last
+// row ends the walk (finished()).
 class BatchTracking : public QObject
 {
     Q_OBJECT
@@ -40,6 +43,12 @@ public:
     // Starts at the first row; false (and nothing sent) when the settings are not usable.
     bool start();
     void stop();
+    // Goes on from the row where the walk stalled or was stopped; false when it cannot.
+    bool resume();
+    // Why the walk stalled, naming the row (1-based) and its waybill number.
+    QString stallMessage() const { return m_stallMessage; }
+    // The row and waybill number the walk stands at, for the user ("第3行（快递单号SF1）").
+    QString rowText() const;
 
 signals:
     void progress(int row, int rowCount);
@@ -55,9 +64,9 @@ private:
     void addressFetched(const QString& body);
     void pageRead(const QString& html);
     bool isWaitingFor(Waiting answer) const;
-    void failWhile(Waiting answer);
+    void failWhile(Waiting answer, const QString& reason);
     void evaluate(const QString& html);
-    void fail();
+    void fail(const QString& reason);
     void nextRow(int delayMs);
 
     HistoryGridAccess& m_grid;
@@ -71,6 +80,7 @@ private:
     int m_row = 0;
     bool m_running = false;
     Waiting m_waiting = Waiting::Nothing;
+    QString m_stallMessage;
 };
 
 // Grid columns the tracking reads and writes.

@@ -14,7 +14,11 @@ HttpPageReader::HttpPageReader(QObject* parent)
             emit pageRead(body);
     });
     connect(m_fetcher, &TrackingFetcher::failed, this, [this] {
-        if (std::exchange(m_reading, false))
+        if (!std::exchange(m_reading, false))
+            return;
+        if (m_fetcher->httpStatus() > 0)
+            emit pageRead(QString());
+        else
             emit pageFailed();
     });
 }

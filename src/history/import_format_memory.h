@@ -14,6 +14,8 @@ class ImportFormatMemory
 {
 public:
     static constexpr int kMaxFormats = 50;
+    // Where the desk keeps the file, in its home.
+    static QString homeFile() { return QStringLiteral("data/excel_import_formats.json"); }
 
     explicit ImportFormatMemory(const QString& filePath) : m_filePath(filePath) {}
 

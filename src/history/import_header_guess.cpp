@@ -103,4 +103,18 @@ ImportMapping guessImportMapping(const QStringList& headers)
     return mapping;
 }
 
+int guessHeaderRow(const SheetRows& rows)
+{
+    int best = 0;
+    qsizetype bestNamed = 1;
+    for (qsizetype r = 0; r < rows.size() && r < kHeaderRowsOffered; ++r) {
+        const qsizetype named = guessImportMapping(rows.at(r).texts()).size();
+        if (named > bestNamed) {
+            best = int(r);
+            bestNamed = named;
+        }
+    }
+    return best;
+}
+
 } // namespace parvel

@@ -13,6 +13,7 @@ void TrackingFetcher::fetch(const QUrl& url)
 {
     if (m_client)
         m_client->deleteLater();
+    m_httpStatus = 0;
     m_client = new QNetworkAccessManager(this);
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMs);
@@ -23,8 +24,9 @@ void TrackingFetcher::fetch(const QUrl& url)
         if (reply->manager() != m_client)
             return;
         if (reply->error() != QNetworkReply::NoError) {
-            qWarning().noquote() << "tracking: no answer from" << TrackingSettings::loggable(url)
-                                 << reply->error();
+            m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            qWarning().noquote() << "tracking:" << (m_httpStatus > 0 ? "HTTP error from" : "no answer from")
+                                 << TrackingSettings::loggable(url) << reply->error() << m_httpStatus;
             emit failed();
             return;
         }

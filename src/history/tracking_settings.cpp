@@ -2,6 +2,8 @@
 
 #include "common/ini_file.h"
 
+#include <QUrlQuery>
+
 namespace parvel {
 
 TrackingSettings TrackingSettings::read(const QString& connectIniPath)
@@ -37,7 +39,24 @@ QString TrackingSettings::requestText(const QString& courierCode, const QString&
 
 QUrl TrackingSettings::requestUrl(const QString& courierCode, const QString& waybillNumber) const
 {
-    return QUrl(requestText(courierCode, waybillNumber), QUrl::TolerantMode);
+    // "applyurl" below the base address, whether or not it ends in a slash; each value encoded
+    // whole, so a waybill number with blanks, "#", "&" or "+" arrives as it is written.
+    QUrl url(baseUrl);
+    QString path = url.path();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    url.setPath(path + QStringLiteral("applyurl"));
+    // Never a null text: an empty value still sends its "=" ("com=").
+    const auto encoded = [](const QString& value) {
+        const QString text = QString::fromLatin1(QUrl::toPercentEncoding(value));
+        return text.isEmpty() ? QString(QLatin1String("")) : text;
+    };
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("key"), encoded(key));
+    query.addQueryItem(QStringLiteral("com"), encoded(courierCode));
+    query.addQueryItem(QStringLiteral("nu"), encoded(waybillNumber + QLatin1Char(' ')));
+    url.setQuery(query);
+    return url;
 }
 
 QString TrackingSettings::loggable(const QUrl& url)

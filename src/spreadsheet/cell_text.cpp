@@ -14,6 +14,19 @@ QString number(double value)
     return QString::number(value, 'g', 15);
 }
 
+QString wholeNumber(double value)
+{
+    if (!(std::abs(value) >= 1e15 && std::abs(value) < 1e21))
+        return {};
+    // "1.23456789012346e+17": the 15 digits, then as many zeros as the exponent leaves.
+    const QString scientific = QString::number(std::abs(value), 'e', 14);
+    const qsizetype e = scientific.indexOf(QLatin1Char('e'));
+    const int exponent = scientific.mid(e + 1).toInt();
+    QString digits = scientific.left(e).remove(QLatin1Char('.'));
+    digits += QString(exponent - 14, QLatin1Char('0'));
+    return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+
 QString zeroPadded(double value, int digits)
 {
     if (value < 0 || value != std::floor(value) || value >= 1e15)
@@ -23,6 +36,8 @@ QString zeroPadded(double value, int digits)
 
 QString dateSerial(double serial, bool date1904, bool withTime, bool timeOnly)
 {
+    if (!(serial >= 0 && serial < 2958466.0))
+        return number(serial);
     qint64 days = qint64(std::floor(serial));
     qint64 seconds = qint64(std::llround((serial - double(days)) * 86400.0));
     if (seconds >= 86400) {

@@ -7,24 +7,44 @@
 #include <QFileInfo>
 
 namespace parvel {
+namespace {
 
-CsvSpreadsheet::CsvSpreadsheet(const QString& path) : m_name(QFileInfo(path).completeBaseName())
+QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SpreadsheetError(spreadsheet_message::cannotOpen(path));
-    const QByteArray bytes = file.readAll();
-    if (bytes.contains('\0'))
-        throw SpreadsheetError(spreadsheet_message::damaged());
-    m_rows = csv::parseRows(csv::decode(bytes));
-    dropTrailingEmptyRows(m_rows);
+    return file.readAll();
 }
 
-SheetRows CsvSpreadsheet::readSheet(int index) const
+} // namespace
+
+CsvSpreadsheet::CsvSpreadsheet(const QString& path, QChar separator)
+    : CsvSpreadsheet(path, fileBytes(path), separator)
+{
+}
+
+CsvSpreadsheet::CsvSpreadsheet(const QString& path, const QByteArray& bytes, QChar separator)
+    : m_name(QFileInfo(path).completeBaseName()), m_separator(separator)
+{
+    if (bytes.contains('\0'))
+        throw SpreadsheetError(spreadsheet_message::damaged());
+    m_text = csv::decode(bytes);
+}
+
+// Each line is a row of the sheet; only the fields that hold a text are kept.
+void CsvSpreadsheet::readRows(int index, const RowSink& sink) const
 {
     if (index != 0)
         throw SpreadsheetError(spreadsheet_message::damaged());
-    return m_rows;
+    int line = 0;
+    csv::forEachLine(m_text, m_separator, [&](QStringList&& fields) {
+        SheetRow row(line++);
+        for (qsizetype c = 0; c < fields.size(); ++c)
+            row.setCell(int(c), fields.at(c));
+        if (!row.isEmpty())
+            sink(std::move(row));
+    });
 }
 
 } // namespace parvel

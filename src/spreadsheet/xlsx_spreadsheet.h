@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spreadsheet/number_format.h"
 #include "spreadsheet/spreadsheet.h"
 
 #include <QByteArray>
@@ -7,10 +8,15 @@
 #include <QVector>
 #include <string>
 
+struct archive;
+
 namespace parvel {
 
-// An Excel 2007 workbook: a zip package of XML parts. The parts the sheets need are read on
-// opening, never more than kUnpackedLimit bytes in all (a zip bomb stops there).
+// An Excel 2007 workbook: a zip package of XML parts. Opening reads the workbook, its styles and
+// its shared strings; a sheet is unpacked and read as it streams out of the package, so memory
+// follows the cells the sheet holds, not the size of its part or the coordinates it names.
+// Never more than the unpack limit is unpacked for one sheet with all it needs (a zip bomb
+// stops there), and opening refuses a package whose parts say they unpack to more.
 class XlsxSpreadsheet : public Spreadsheet
 {
 public:
@@ -20,29 +26,28 @@ public:
     explicit XlsxSpreadsheet(const QString& path, qint64 unpackedLimit = kUnpackedLimitMegabytes << 20);
 
     QStringList sheetNames() const override { return m_sheetNames; }
-    SheetRows readSheet(int index) const override;
+    void readRows(int index, const RowSink& sink) const override;
+
+    // The text of a cell of type `type` ("s", "b", "str", "inlineStr", "n" or none), style
+    // `style` and value `value`; *lostDigits as NumberFormat::text() gives it.
+    QString cellText(QByteArrayView type, int style, const std::string& value, bool* lostDigits) const;
 
 private:
-    // How a numeric cell of a cell style is shown.
-    enum class NumberLook { General, Date, DateTime, Time, ZeroPadded };
-    struct CellStyle
-    {
-        NumberLook look = NumberLook::General;
-        int digits = 0;
-    };
+    void unpack();
+    QByteArray readPart(archive* zip);
+    void readWorkbook(const QByteArray& workbook, const QByteArray& relations);
+    void readSharedStrings(archive* zip);
+    void readStyles(const QByteArray& styles);
+    [[noreturn]] void throwTooLarge() const;
 
-    void unpack(const QString& path, qint64 unpackedLimit);
-    void readWorkbook();
-    void readSharedStrings();
-    void readStyles();
-    struct SheetScan;
-    QString cellText(QByteArrayView type, int style, const std::string& value) const;
-
-    QHash<QString, QByteArray> m_parts;
+    QString m_path;
+    qint64 m_unpackedLimit = 0;
+    qint64 m_unpacked = 0; // by the parts read on opening
     QStringList m_sheetNames;
     QStringList m_sheetParts;
+    QHash<QString, qint64> m_partSizes; // the worksheet parts the package holds, by name
     QStringList m_sharedStrings;
-    QVector<CellStyle> m_styles;
+    QVector<NumberFormat> m_styles;
     bool m_date1904 = false;
 };
 

@@ -14,8 +14,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
+#include <QWheelEvent>
 #include <QtTest>
+#include <xlsxwriter.h>
 
 using namespace parvel;
 using namespace parvel::test;
@@ -38,10 +42,13 @@ QStringList comboTexts(QComboBox* box)
     return texts;
 }
 
-const SheetRows kOrders{{"订单编号", "收货人", "手机", "收货地址"},
-                        {"A-1", "张三", "13800138000", "深圳市南山区"},
-                        {"A-2", "O'Neil", "13912345678", "广州市天河区"},
-                        {"A-3", "王五", "", "北京市朝阳区"}};
+const TextRows kOrders{{"订单编号", "收货人", "手机", "收货地址"},
+                       {"A-1", "张三", "13800138000", "深圳市南山区"},
+                       {"A-2", "O'Neil", "13912345678", "广州市天河区"},
+                       {"A-3", "王五", "", "北京市朝阳区"}};
+
+const QString kNoTemplateWarning =
+    QStringLiteral("没有选择报表名称一栏：导入的快递单没有快递模板，以后不能重新打印，仍要导入吗?");
 
 } // namespace
 
@@ -61,6 +68,10 @@ private slots:
     void failedImportRollsBack();
     void unreadableWorkbookLeavesTheDialog();
     void rememberTickIsStoredWithTheLayout();
+    void titleRowsAboveTheHeaderArePassedOver();
+    void wheelOverABoxScrollsThePanel();
+    void lostDigitsAreNamedBeforeImporting();
+    void stopDuringTheImportSavesNothing();
 
 private:
     const Database& main() { return m_context->data()->main(); }
@@ -186,11 +197,12 @@ void TestExcelImportDialog::confirmedImportSavesClosesAndRemembers()
         child<QComboBox>(&dialog, "DW9")->setCurrentIndex(0);
         child<QComboBox>(&dialog, "QT3")->setCurrentIndex(3);
         ModalDriver driver;
-        driver.confirmTip().confirmTip();
+        driver.confirmTip().confirmTip().confirmTip();
         QTest::mouseClick(child<QPushButton>(&dialog, "DR"), Qt::LeftButton);
         QVERIFY(driver.allAnswered());
-        QCOMPARE(driver.tipTexts(), (QStringList{"您确认要导入Excel到快递单记录吗?", "Excel导入成功"}));
-        QCOMPARE(driver.tipKinds(), (QStringList{"Question", "Asterisk"}));
+        QCOMPARE(driver.tipTexts(),
+                 (QStringList{kNoTemplateWarning, "您确认要导入Excel到快递单记录吗?", "Excel导入成功"}));
+        QCOMPARE(driver.tipKinds(), (QStringList{"Question", "Question", "Asterisk"}));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(child<QProgressBar>(&dialog, "ProgressBar1")->value(), 3);
@@ -229,10 +241,10 @@ void TestExcelImportDialog::failedImportRollsBack()
     dialog.show();
     QVERIFY(dialog.openWorkbook(workbook()));
     ModalDriver driver;
-    driver.confirmTip().confirmTip();
+    driver.confirmTip().confirmTip().confirmTip();
     QTest::mouseClick(child<QPushButton>(&dialog, "DR"), Qt::LeftButton);
     QVERIFY(driver.allAnswered());
-    QCOMPARE(driver.tipTexts().value(1), QStringLiteral("Excel导入不成功"));
+    QCOMPARE(driver.tipTexts().value(2), QStringLiteral("Excel导入不成功"));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(waybills(), 0);
 }
@@ -266,6 +278,117 @@ void TestExcelImportDialog::rememberTickIsStoredWithTheLayout()
     ExcelImportDialog dialog(*m_context);
     QVERIFY(!child<QCheckBox>(&dialog, "CheckBox1")->isChecked());
     QCOMPARE(dialog.size(), QSize(800, 500));
+}
+
+void TestExcelImportDialog::titleRowsAboveTheHeaderArePassedOver()
+{
+    // A shop export: a title merged across the columns, an empty row, then the header.
+    const QString path = m_dir.filePath("titled.xlsx");
+    lxw_workbook* book = workbook_new(path.toUtf8().constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "订单");
+    worksheet_merge_range(sheet, 0, 0, 0, 3, "某某旗舰店 订单导出 2026-03-04", nullptr);
+    const char* header[] = {"订单编号", "收货人", "手机", "收货地址"};
+    for (int c = 0; c < 4; ++c)
+        worksheet_write_string(sheet, 2, lxw_col_t(c), header[c], nullptr);
+    worksheet_write_string(sheet, 3, 0, "A-1", nullptr);
+    worksheet_write_string(sheet, 3, 1, "张三", nullptr);
+    worksheet_write_string(sheet, 4, 1, "李四", nullptr);
+    QCOMPARE(workbook_close(book), LXW_NO_ERROR);
+
+    ExcelImportDialog dialog(*m_context);
+    dialog.show();
+    QVERIFY(dialog.openWorkbook(path));
+    auto* headerRow = child<QComboBox>(&dialog, "HeaderRow");
+    QCOMPARE(comboTexts(headerRow), (QStringList{"第1行", "第3行", "第4行", "第5行"}));
+    QCOMPARE(headerRow->currentText(), QStringLiteral("第3行"));
+    QAbstractItemModel* grid = child<QTableView>(&dialog, "StringGrid1")->model();
+    QCOMPARE(grid->headerData(2, Qt::Horizontal).toString(), QStringLiteral("A2·收货人"));
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(dialog.mapping(), (ImportMapping{{"QT5", 1}, {"DW1", 2}, {"DW9", 3}, {"DW8", 4}}));
+    QCOMPARE(child<QLabel>(&dialog, "Preview")->text(), QStringLiteral("将导入2条快递单，已选择4个栏目"));
+
+    // The user may choose another header row: the title row's single column.
+    headerRow->setCurrentIndex(0);
+    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(grid->headerData(1, Qt::Horizontal).toString(),
+             QStringLiteral("A1·某某旗舰店 订单导出 2026-03-04"));
+    QCOMPARE(dialog.mapping(), ImportMapping());
+
+    headerRow->setCurrentIndex(1);
+    ModalDriver driver;
+    driver.confirmTip().confirmTip().confirmTip();
+    QTest::mouseClick(child<QPushButton>(&dialog, "DR"), Qt::LeftButton);
+    QVERIFY(driver.allAnswered());
+    QCOMPARE(waybills(), 2);
+    QCOMPARE(main().scalar("SELECT COUNT(*) FROM ExpressList WHERE DW1 IN ('张三','李四')").toInt(), 2);
+}
+
+void TestExcelImportDialog::wheelOverABoxScrollsThePanel()
+{
+    ExcelImportDialog dialog(*m_context);
+    dialog.resize(900, 400);
+    dialog.show();
+    QVERIFY(dialog.openWorkbook(workbook()));
+    auto* box = child<QComboBox>(&dialog, "ZY8");
+    box->setCurrentIndex(3);
+    auto* panel = dialog.findChild<QScrollArea*>();
+    QVERIFY(panel);
+    QVERIFY(panel->verticalScrollBar()->maximum() > 0);
+    const int scrolled = panel->verticalScrollBar()->value();
+    const QPoint at = box->rect().center();
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QCOMPARE(box->currentIndex(), 3);
+    QVERIFY(panel->verticalScrollBar()->value() > scrolled);
+}
+
+void TestExcelImportDialog::lostDigitsAreNamedBeforeImporting()
+{
+    ExcelImportDialog dialog(*m_context);
+    dialog.show();
+    QVERIFY(dialog.openWorkbook(QFINDTESTDATA("../spreadsheet/fixtures/sheetjs_orders.xls")));
+    child<QComboBox>(&dialog, "QT4")->setCurrentIndex(7); // 平台单号: an 18-digit number in row 2
+    ModalDriver driver;
+    driver.cancelTip();
+    QTest::mouseClick(child<QPushButton>(&dialog, "DR"), Qt::LeftButton);
+    QVERIFY(driver.allAnswered());
+    QCOMPARE(driver.tipTexts(), QStringList{QStringLiteral(
+                                    "第2行的数字超过15位，表格只保存了前15位，末尾的数字已丢失（显示为0），"
+                                    "请在原表格中把这些列设为文本后重新导出。仍要导入吗?")});
+    QCOMPARE(waybills(), 0);
+}
+
+void TestExcelImportDialog::stopDuringTheImportSavesNothing()
+{
+    TextRows rows{{"收货人", "快递公司"}};
+    for (int r = 1; r <= 500; ++r)
+        rows << QStringList{QStringLiteral("收件人%1").arg(r), QStringLiteral("示例模板")};
+    ExcelImportDialog dialog(*m_context);
+    dialog.show();
+    QVERIFY(dialog.openWorkbook(writeWorkbook(m_dir.filePath("many.xlsx"), {{"订单", rows}})));
+    auto* stop = child<QPushButton>(&dialog, "TZ");
+    QVERIFY(!stop->isEnabled());
+    auto* progress = child<QProgressBar>(&dialog, "ProgressBar1");
+    // "停止" is pressed once the first rows are in: the window still takes clicks then.
+    bool stopWasLive = false;
+    QMetaObject::Connection pressing = connect(progress, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value <= 0)
+            return;
+        disconnect(pressing);
+        stopWasLive = stop->isEnabled() && !child<QPushButton>(&dialog, "DR")->isEnabled();
+        QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    ModalDriver driver;
+    driver.confirmTip().confirmTip();
+    QTest::mouseClick(child<QPushButton>(&dialog, "DR"), Qt::LeftButton);
+    QVERIFY(driver.allAnswered());
+    QVERIFY(stopWasLive);
+    QCOMPARE(driver.tipTexts().value(1), QStringLiteral("Excel导入已停止，没有导入快递单"));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(waybills(), 0);
+    QVERIFY(!stop->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "DR")->isEnabled());
 }
 
 QTEST_MAIN(TestExcelImportDialog)

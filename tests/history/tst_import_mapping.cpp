@@ -1,6 +1,7 @@
 #include "history/import_fields.h"
 #include "history/import_format_memory.h"
 #include "history/import_header_guess.h"
+#include "test_workbooks.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +19,8 @@ private slots:
     void eachColumnFeedsOneBox();
     void rememberedPerHeaderList();
     void oldestFormatsAreDropped();
+    void headerRowGuess_data();
+    void headerRowGuess();
 };
 
 void TestImportMapping::fieldsInWritingOrder()
@@ -97,6 +100,31 @@ void TestImportMapping::oldestFormatsAreDropped()
     QVERIFY(!memory.recall({"0"}));
     QVERIFY(memory.recall({"1"}));
     QVERIFY(memory.recall({QString::number(ImportFormatMemory::kMaxFormats)}));
+}
+
+void TestImportMapping::headerRowGuess_data()
+{
+    QTest::addColumn<parvel::test::TextRows>("rows");
+    QTest::addColumn<int>("header");
+    QTest::newRow("header first") << parvel::test::TextRows{{"收货人", "手机"}, {"张三", "1"}} << 0;
+    QTest::newRow("title above") << parvel::test::TextRows{{"某某店铺订单"},
+                                                           {},
+                                                           {"订单编号", "收货人", "手机"},
+                                                           {"A", "张三", "1"}}
+                                 << 1;
+    QTest::newRow("two titles") << parvel::test::TextRows{{"订单导出"},
+                                                          {"2026-03-04", "收货人"},
+                                                          {"收货人", "手机", "地址"}}
+                                << 2;
+    QTest::newRow("no header") << parvel::test::TextRows{{"张三", "1"}, {"李四", "2"}} << 0;
+    QTest::newRow("empty") << parvel::test::TextRows{} << 0;
+}
+
+void TestImportMapping::headerRowGuess()
+{
+    QFETCH(parvel::test::TextRows, rows);
+    QFETCH(int, header);
+    QCOMPARE(guessHeaderRow(parvel::test::sheetRows(rows)), header);
 }
 
 QTEST_GUILESS_MAIN(TestImportMapping)

@@ -66,6 +66,13 @@ private slots:
     void courierTable();
     void courierNotInTheTable();
     void requestText();
+    void requestUrlCarriesEveryValueWhole_data();
+    void requestUrlCarriesEveryValueWhole();
+    void errorPagesAreNotDelivered_data() { addEngineRows(); }
+    void errorPagesAreNotDelivered();
+    void stallNamesTheRowAndResumeGoesOn();
+    void stallMessages_data();
+    void stallMessages();
     void settingsFromConnectIni();
     void pageEvaluation_data();
     void pageEvaluation();
@@ -217,6 +224,151 @@ void TestTracking::requestText()
     QCOMPARE(url.host(), QStringLiteral("track.example"));
     QCOMPARE(QUrlQuery(url).queryItemValue("nu", QUrl::FullyDecoded), QStringLiteral("E1 "));
     QVERIFY(!TrackingSettings::loggable(url).contains(kKey));
+}
+
+void TestTracking::requestUrlCarriesEveryValueWhole_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("encodedNumber");
+    QTest::newRow("plain") << "http://track.example/"
+                           << "SF123"
+                           << "/applyurl"
+                           << "SF123%20";
+    QTest::newRow("blank, hash and ampersand") << "http://track.example/"
+                                               << "D 1018#5&x=1"
+                                               << "/applyurl"
+                                               << "D%201018%235%26x%3D1%20";
+    QTest::newRow("plus and percent") << "http://track.example/"
+                                      << "A+B%20"
+                                      << "/applyurl"
+                                      << "A%2BB%2520%20";
+    QTest::newRow("base without slash") << "http://track.example/svc"
+                                        << "E1"
+                                        << "/svc/applyurl"
+                                        << "E1%20";
+    QTest::newRow("base with slash") << "https://track.example:8443/svc/"
+                                     << "E1"
+                                     << "/svc/applyurl"
+                                     << "E1%20";
+    QTest::newRow("chinese") << "http://track.example/"
+                             << "顺丰1"
+                             << "/applyurl"
+                             << "%E9%A1%BA%E4%B8%B01%20";
+}
+
+void TestTracking::requestUrlCarriesEveryValueWhole()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, number);
+    QFETCH(QString, path);
+    QFETCH(QString, encodedNumber);
+    const QUrl url = TrackingSettings{base, "k&y"}.requestUrl("ems", number);
+    QVERIFY(url.isValid());
+    QCOMPARE(url.host(), QStringLiteral("track.example"));
+    QCOMPARE(url.path(), path);
+    QCOMPARE(url.fragment(), QString());
+    const QUrlQuery query(url);
+    QCOMPARE(query.queryItemValue("nu", QUrl::FullyDecoded), number + " ");
+    QCOMPARE(query.queryItemValue("key", QUrl::FullyDecoded), QStringLiteral("k&y"));
+    QCOMPARE(query.queryItemValue("com", QUrl::FullyDecoded), QStringLiteral("ems"));
+    QCOMPARE(
+        QString::fromLatin1(url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemovePath)),
+        QStringLiteral("?key=k%26y&com=ems&nu=") + encodedNumber);
+}
+
+void TestTracking::errorPagesAreNotDelivered()
+{
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = historyDatabase(scratch, 3);
+    TrackingServer server;
+    server.setPage("gone", "<p>页面不存在</p>");
+    server.setPageStatus("gone", "404 Not Found");
+    server.setPage("broken", "<p>已签收</p>"); // an error page says nothing, whatever it holds
+    server.setPageStatus("broken", "500 Internal Server Error");
+    server.setPage("SF1", "<p>已签收</p><span class=\"fontorange\">2026-03-04 17:05:09</span>");
+    FakeGrid grid;
+    grid.addRow(1, "EMS国内", "gone");
+    grid.addRow(2, "EMS国内", "broken");
+    grid.addRow(3, "EMS国内", "SF1");
+    BatchTracking batch(grid, *db, {server.base(), kKey});
+    batch.setIntervals(5, 1);
+    QSignalSpy stalled(&batch, &BatchTracking::stalled);
+    QSignalSpy finished(&batch, &BatchTracking::finished);
+    QVERIFY(batch.start());
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(stalled.count(), 0);
+    QCOMPARE(db->scalar("SELECT COUNT(*) FROM ExpressList WHERE Sign=?", {true}).toInt(), 1);
+    QCOMPARE(grid.cell(2, tracking_column::kSigned), QStringLiteral("已签收"));
+    QCOMPARE(grid.cell(1, tracking_column::kSigned), QString());
+}
+
+void TestTracking::stallNamesTheRowAndResumeGoesOn()
+{
+    ScratchDatabase scratch{Engine::Sqlite};
+    auto db = historyDatabase(scratch, 2);
+    TrackingServer server;
+    server.setPage("SF1", "<p>已签收</p>");
+    server.setPage("SF2", "<p>已签收</p>");
+    FakeGrid grid;
+    grid.addRow(1, "EMS国内", "SF1");
+    grid.addRow(2, "EMS国内", "SF2");
+    BatchTracking batch(grid, *db, {server.base(), kKey});
+    batch.setIntervals(5, 1);
+    QSignalSpy stalled(&batch, &BatchTracking::stalled);
+    QSignalSpy finished(&batch, &BatchTracking::finished);
+    server.setServiceDown(true);
+    QVERIFY(batch.start());
+    QVERIFY(stalled.wait(5000));
+    QCOMPARE(batch.stallMessage(), QStringLiteral("第1行（快递单号SF1）：快递跟踪服务出错（HTTP 500）"));
+    QCOMPARE(batch.currentRow(), 0);
+    QVERIFY(!batch.isRunning());
+
+    // The service is back: the walk goes on from the row where it stalled.
+    server.setServiceDown(false);
+    QVERIFY(batch.resume());
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(stalled.count(), 1);
+    QCOMPARE(batch.stallMessage(), QString());
+    QCOMPARE(db->scalar("SELECT COUNT(*) FROM ExpressList WHERE Sign=?", {true}).toInt(), 2);
+    QCOMPARE(server.targets().filter("nu=SF1").size(), 2);
+    QVERIFY(!batch.isRunning());
+}
+
+void TestTracking::stallMessages_data()
+{
+    QTest::addColumn<bool>("serviceReachable");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no address") << true << "请稍后再试"
+                                << "第1行（快递单号SF1）：快递跟踪服务没有给出跟踪网页的地址";
+    QTest::newRow("service unreachable") << false << ""
+                                         << "第1行（快递单号SF1）：网络连接失败，请检查网络连接";
+}
+
+void TestTracking::stallMessages()
+{
+    QFETCH(bool, serviceReachable);
+    QFETCH(QString, address);
+    QFETCH(QString, message);
+    ScratchDatabase scratch{Engine::Sqlite};
+    auto db = historyDatabase(scratch, 1);
+    TrackingServer server;
+    server.setAddress("SF1", address);
+    FakeGrid grid;
+    grid.addRow(1, "EMS国内", "SF1");
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QString closedBase = QStringLiteral("http://127.0.0.1:%1/svc/").arg(closed.serverPort());
+    closed.close();
+    BatchTracking batch(grid, *db, {serviceReachable ? server.base() : closedBase, kKey});
+    batch.setIntervals(5, 1);
+    QSignalSpy stalled(&batch, &BatchTracking::stalled);
+    QVERIFY(batch.start());
+    QVERIFY(stalled.wait(10000));
+    QCOMPARE(batch.stallMessage(), message);
 }
 
 void TestTracking::settingsFromConnectIni()

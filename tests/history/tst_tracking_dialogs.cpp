@@ -79,11 +79,16 @@ private slots:
     void singleShowsThePageAndSignsOff();
     void singleShowsTheNetworkFailure();
     void noAddressSendsNothing();
+    void singleSaysWhenTheServiceGivesNoAddress();
     void batchSignsOffAndCloses();
     void batchStallsAndStops();
     void batchStallsOnAPageThatDoesNotLoad_data();
     void batchStallsOnAPageThatDoesNotLoad();
     void readerStopsThePreviousLoad();
+    void readerWaitsForThePageToSettle_data();
+    void readerWaitsForThePageToSettle();
+    void readerReadsErrorPagesAsEmpty();
+    void batchPanelNamesTheRowAndGoesOn();
     void readerRefusesOtherAddresses_data();
     void readerRefusesOtherAddresses();
 
@@ -173,6 +178,18 @@ void TestTrackingDialogs::singleShowsTheNetworkFailure()
     QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(&dialog, "Panel1")->isVisible(), 10000);
     QCOMPARE(child<QLabel>(&dialog, "Panel1")->text(), QStringLiteral("网络连接失败，请检查网络连接"));
     QVERIFY(!isSigned(1));
+}
+
+void TestTrackingDialogs::singleSaysWhenTheServiceGivesNoAddress()
+{
+    m_server->setAddress("SF9", "请稍后再试");
+    FakeGrid grid;
+    grid.addRow(1, "EMS国内", "SF9");
+    TrackingDialog dialog(*m_context, grid, {m_server->base(), kKey});
+    dialog.setStartDelay(0);
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(&dialog, "Panel1")->isVisible(), 10000);
+    QCOMPARE(child<QLabel>(&dialog, "Panel1")->text(), QStringLiteral("快递跟踪服务没有给出跟踪网页的地址"));
 }
 
 void TestTrackingDialogs::noAddressSendsNothing()
@@ -309,6 +326,90 @@ void TestTrackingDialogs::readerStopsThePreviousLoad()
     QCOMPARE(loads.last().at(0).toBool(), false);
     QCOMPARE(read.count(), 1);
     QCOMPARE(failed.count(), 0);
+}
+
+void TestTrackingDialogs::readerWaitsForThePageToSettle_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::newRow("written 300 ms after the load")
+        << "<p id=\"state\">运输中</p><script>setTimeout(function() {"
+           "document.getElementById('state').textContent = '快件已签收'; }, 300);</script>";
+    QTest::newRow("written 800 ms after the load")
+        << "<p id=\"state\">运输中</p><script>setTimeout(function() {"
+           "document.getElementById('state').textContent = '快件已签收'; }, 800);</script>";
+    QTest::newRow("fetched by the page's script")
+        << "<p id=\"state\">查询中</p><script>fetch('/page/SF1').then(function(r) { return r.text(); })"
+           ".then(function(t) { document.getElementById('state').innerHTML = t; });</script>";
+}
+
+void TestTrackingDialogs::readerWaitsForThePageToSettle()
+{
+    QFETCH(QString, html);
+    m_server->setPage("late", html);
+    QWebEngineView view;
+    WebPageReader reader(&view);
+    QSignalSpy read(&reader, &TrackingPageReader::pageRead);
+    const QString page = QStringLiteral("http://127.0.0.1:%1/page/").arg(QUrl(m_server->base()).port());
+    reader.read(QUrl(page + "late"));
+    QVERIFY(read.wait(15000));
+    QVERIFY2(read.at(0).at(0).toString().contains("快件已签收"), qPrintable(read.at(0).at(0).toString()));
+}
+
+void TestTrackingDialogs::readerReadsErrorPagesAsEmpty()
+{
+    m_server->setPage("gone", "<p>页面不存在</p>");
+    m_server->setPageStatus("gone", "404 Not Found");
+    m_server->setPageStatus("empty", "500 Internal Server Error");
+    QWebEngineView view;
+    WebPageReader reader(&view);
+    QSignalSpy read(&reader, &TrackingPageReader::pageRead);
+    QSignalSpy failed(&reader, &TrackingPageReader::pageFailed);
+    const QString page = QStringLiteral("http://127.0.0.1:%1/page/").arg(QUrl(m_server->base()).port());
+    for (const char* number : {"gone", "empty"}) {
+        reader.read(QUrl(page + number));
+        QVERIFY(read.wait(15000));
+    }
+    QCOMPARE(read.count(), 2);
+    QCOMPARE(failed.count(), 0);
+    for (const auto& arguments : std::as_const(read))
+        QVERIFY(!evaluateTrackingPage(arguments.at(0).toString()).delivered);
+}
+
+void TestTrackingDialogs::batchPanelNamesTheRowAndGoesOn()
+{
+    FakeGrid grid;
+    grid.addRow(1, "顺丰速运", "SF2");
+    grid.addRow(2, "顺丰速运", "SF1");
+    m_server->setServiceDown(true);
+    BatchTrackingDialog dialog(*m_context, grid, {m_server->base(), kKey});
+    dialog.walk()->setIntervals(5, 1);
+    dialog.show();
+    auto* panel = child<QLabel>(&dialog, "Panel1");
+    auto* resume = child<QPushButton>(&dialog, "JX");
+    QVERIFY(!resume->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 10000);
+    QCOMPARE(panel->text(), QStringLiteral("第1行（快递单号SF2）：快递跟踪服务出错（HTTP 500）"));
+    QVERIFY(resume->isEnabled());
+
+    m_server->setServiceDown(false);
+    QTest::mouseClick(resume, Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 20000);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(isSigned(2));
+
+    // "停止" says where the walk stands; "继续" goes on from there.
+    BatchTrackingDialog second(*m_context, grid, {m_server->base(), kKey});
+    second.walk()->setIntervals(60000, 1);
+    second.show();
+    QTRY_COMPARE_WITH_TIMEOUT(second.walk()->currentRow(), 1, 10000);
+    QTest::mouseClick(child<QPushButton>(&second, "TZ"), Qt::LeftButton);
+    auto* secondPanel = child<QLabel>(&second, "Panel1");
+    QVERIFY(secondPanel->isVisible());
+    QCOMPARE(secondPanel->text(), QStringLiteral("已停止在第2行（快递单号SF1），按“继续”从这一行接着跟踪"));
+    QTest::mouseClick(child<QPushButton>(&second, "JX"), Qt::LeftButton);
+    QVERIFY(second.walk()->isRunning());
+    QCOMPARE(second.walk()->currentRow(), 1);
 }
 
 void TestTrackingDialogs::readerRefusesOtherAddresses_data()

@@ -1,13 +1,20 @@
 #include "common/gbk.h"
+#include "spreadsheet/number_format.h"
+#include "spreadsheet/sheet_csv_writer.h"
 #include "spreadsheet/spreadsheet.h"
 #include "spreadsheet/spreadsheet_error.h"
 #include "spreadsheet/xlsx_spreadsheet.h"
 #include "test_files.h"
+#include "test_workbooks.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 #include <archive.h>
 #include <archive_entry.h>
+#include <cstring>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
 #include <xlsxwriter.h>
 
 using namespace parvel;
@@ -27,8 +34,23 @@ private slots:
     void unreadableFilesAreRefused_data();
     void unreadableFilesAreRefused();
     void zipBombStopsAtTheLimit();
+    void sharedStringsCountAgainstTheLimit();
     void xlsxPartsWithPrefixesRunsAndEntities();
     void xlsxSharedStringOutOfRangeIsDamaged();
+    void independentWriterFilesReadAsAnotherReaderDoes_data();
+    void independentWriterFilesReadAsAnotherReaderDoes();
+    void numbersOfMoreThan15DigitsAreMarked();
+    void numberFormats_data();
+    void numberFormats();
+    void xlsxDateCellsReadAsDates();
+    void damagedSheetsAreRefused_data();
+    void damagedSheetsAreRefused();
+    void sheetsFarOutCostOnlyTheirCells();
+    void biffRecordsAsExcelShowsThem();
+    void biffDamageIsRefused_data();
+    void biffDamageIsRefused();
+    void webPageAndTextSavedAsXls_data();
+    void webPageAndTextSavedAsXls();
 
 private:
     QTemporaryDir m_dir;
@@ -150,6 +172,85 @@ QString writePrefixedPackage(const QString& path, const QByteArray& sharedString
                 "<x:worksheet " + ns + "><x:sheetData>" + sheet + "</x:sheetData></x:worksheet>"}});
 }
 
+// BIFF8 records: type, length, data.
+QByteArray record(quint16 type, const QByteArray& data)
+{
+    QByteArray bytes;
+    bytes += char(type & 0xFF);
+    bytes += char(type >> 8);
+    bytes += char(data.size() & 0xFF);
+    bytes += char(data.size() >> 8);
+    return bytes + data;
+}
+
+QByteArray u16(int value)
+{
+    return QByteArray() + char(value & 0xFF) + char((value >> 8) & 0xFF);
+}
+
+QByteArray u32(quint32 value)
+{
+    return u16(int(value & 0xFFFF)) + u16(int(value >> 16));
+}
+
+QByteArray f64(double value)
+{
+    QByteArray bytes(8, '\0');
+    std::memcpy(bytes.data(), &value, 8);
+    return bytes;
+}
+
+// A text as BIFF8 stores it: count, flags, UTF-16.
+QByteArray unicodeText(const QString& text, bool shortCount = false)
+{
+    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return (shortCount ? QByteArray(1, char(text.size())) : u16(int(text.size()))) + char(1) + utf16;
+}
+
+QByteArray beginning(int kind)
+{
+    return record(0x0809, u16(0x0600) + u16(kind) + QByteArray(12, '\0'));
+}
+
+// A workbook stream of one sheet "表1" whose cells are `cells` (records); `globals` go between
+// the globals' BOF and the sheet list.
+QByteArray biffWorkbook(const QByteArray& globals, const QByteArray& cells)
+{
+    QByteArray head = beginning(0x0005) + globals;
+    // Sixteen styles: style n has number format 0, style 15 the "000000" format 164, style 14 a date.
+    head += record(0x041E, u16(164) + unicodeText("000000"));
+    for (int n = 0; n < 16; ++n)
+        head += record(0x00E0, u16(0) + u16(n == 15 ? 164 : n == 14 ? 14 : 0) + QByteArray(16, '\0'));
+    const QByteArray sheetName = unicodeText(QStringLiteral("表1"), true);
+    const int sheetListSize = 4 + 6 + int(sheetName.size()) + 4;
+    const quint32 sheetAt = quint32(head.size() + sheetListSize);
+    head += record(0x0085, u32(sheetAt) + char(0) + char(0) + sheetName) + record(0x000A, {});
+    return head + beginning(0x0010) + cells + record(0x000A, {});
+}
+
+// The stream in a compound file, as Excel stores it (in the mini stream when it is small).
+QByteArray compoundFile(const QByteArray& stream)
+{
+    GsfOutput* memory = gsf_output_memory_new();
+    GsfOutfile* container = gsf_outfile_msole_new(memory);
+    GsfOutput* workbook = gsf_outfile_new_child(container, "Workbook", FALSE);
+    gsf_output_write(workbook, size_t(stream.size()), reinterpret_cast<const guint8*>(stream.constData()));
+    gsf_output_close(workbook);
+    g_object_unref(workbook);
+    gsf_output_close(GSF_OUTPUT(container));
+    g_object_unref(container);
+    const QByteArray bytes(
+        reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory))),
+        qsizetype(gsf_output_size(memory)));
+    g_object_unref(memory);
+    return bytes;
+}
+
+QByteArray cell(quint16 type, int row, int column, int style, const QByteArray& value)
+{
+    return record(type, u16(row) + u16(column) + u16(style) + value);
+}
+
 QString readError(const QString& path)
 {
     try {
@@ -173,7 +274,7 @@ void TestSpreadsheetReaders::xlsxCellsAsTheUserSeesThem()
 {
     QFETCH(bool, inlineStrings);
     const QString path = writeOrdersWorkbook(m_dir.filePath(QStringLiteral("orders.xlsx")), inlineStrings);
-    const SheetRows rows = Spreadsheet::open(path)->readSheet(0);
+    const TextRows rows = textRows(Spreadsheet::open(path)->readSheet(0));
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(0),
              (QStringList{"收货人", "手机", "编号", "下单日期", "金额", "已付", "下单时刻", "邮编"}));
@@ -193,14 +294,14 @@ void TestSpreadsheetReaders::xlsxSheetsInWorkbookOrder()
     const auto book = Spreadsheet::open(path);
     QCOMPARE(book->sheetNames(), (QStringList{"订单", "空白", "备注"}));
     QVERIFY(book->readSheet(1).isEmpty());
-    QCOMPARE(book->readSheet(2), (SheetRows{{"第三页"}}));
+    QCOMPARE(textRows(book->readSheet(2)), (TextRows{{"第三页"}}));
 }
 
 void TestSpreadsheetReaders::xlsCellsAsTheUserSeesThem()
 {
     const auto book = Spreadsheet::open(fixture("orders.xls"));
     QCOMPARE(book->sheetNames(), (QStringList{"订单", "第二页"}));
-    const SheetRows rows = book->readSheet(0);
+    const TextRows rows = textRows(book->readSheet(0));
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.at(0), (QStringList{"收货人", "手机", "邮编", "下单日期", "金额"}));
     QCOMPARE(rows.at(1), (QStringList{"张三", "13800138000", "00123", "2026-03-04", "12.5"}));
@@ -223,7 +324,7 @@ void TestSpreadsheetReaders::csvInUtf8OrGbk()
     const QString path = writeTestFile(m_dir.filePath(QStringLiteral("订单.csv")), bytes);
     const auto book = Spreadsheet::open(path);
     QCOMPARE(book->sheetNames(), QStringList{QStringLiteral("订单")});
-    const SheetRows rows = book->readSheet(0);
+    const TextRows rows = textRows(book->readSheet(0));
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.at(0), (QStringList{"收货人", "地址", "手机"}));
     QCOMPARE(rows.at(1), (QStringList{"张三", "深圳市南山区,科技园\n2栋", "00123"}));
@@ -276,6 +377,24 @@ void TestSpreadsheetReaders::zipBombStopsAtTheLimit()
     QVERIFY(book.sheetNames().isEmpty());
 }
 
+void TestSpreadsheetReaders::sharedStringsCountAgainstTheLimit()
+{
+    // 200 000 empty strings unpack to 1 MB but would take several MB as texts in memory.
+    QByteArray strings;
+    for (int i = 0; i < 200000; ++i)
+        strings += "<x:si/>";
+    const QString path = writePrefixedPackage(m_dir.filePath(QStringLiteral("strings.xlsx")), strings,
+                                              "<x:row r=\"1\"><x:c t=\"s\"><x:v>199999</x:v></x:c></x:row>");
+    try {
+        XlsxSpreadsheet book(path, qint64(4) << 20);
+        QFAIL("the strings were read past the limit");
+    } catch (const SpreadsheetError& error) {
+        QCOMPARE(error.message(), spreadsheet_message::tooLarge(4));
+    }
+    XlsxSpreadsheet book(path, qint64(64) << 20);
+    QVERIFY(book.readSheet(0).isEmpty());
+}
+
 void TestSpreadsheetReaders::xlsxPartsWithPrefixesRunsAndEntities()
 {
     // Rich text runs join; phonetic runs are left out; entities and character references are read.
@@ -291,7 +410,7 @@ void TestSpreadsheetReaders::xlsxPartsWithPrefixesRunsAndEntities()
         writePrefixedPackage(m_dir.filePath(QStringLiteral("prefixed.xlsx")), strings, sheet);
     const auto book = Spreadsheet::open(path);
     QCOMPARE(book->sheetNames(), QStringList{"订单"});
-    const SheetRows rows = book->readSheet(0);
+    const TextRows rows = textRows(book->readSheet(0));
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.at(0), (QStringList{"张&三", QString(), "深圳 南山"}));
     QVERIFY(rows.at(1).isEmpty());
@@ -304,6 +423,261 @@ void TestSpreadsheetReaders::xlsxSharedStringOutOfRangeIsDamaged()
         writePrefixedPackage(m_dir.filePath(QStringLiteral("index.xlsx")), "<x:si><x:t>一</x:t></x:si>",
                              "<x:row r=\"1\"><x:c r=\"A1\" t=\"s\"><x:v>1</x:v></x:c></x:row>");
     QCOMPARE(readError(path), spreadsheet_message::damaged());
+}
+
+void TestSpreadsheetReaders::independentWriterFilesReadAsAnotherReaderDoes_data()
+{
+    QTest::addColumn<QString>("workbook");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("sheets");
+    const QStringList two{"订单", "第二页"};
+    // Written by SheetJS (tools/spreadsheet_fixtures/make_fixtures.js); the expected texts by
+    // xlrd (tools/spreadsheet_fixtures/expected_csv.py).
+    QTest::newRow("xls in the mini stream") << "sheetjs_orders.xls"
+                                            << "sheetjs_orders.expected.csv" << two;
+    QTest::newRow("xls with empty texts") << "sheetjs_many.xls"
+                                          << "sheetjs_many.expected.csv" << QStringList{"订单"};
+    QTest::newRow("xlsx") << "sheetjs_orders.xlsx"
+                          << "sheetjs_orders.expected.csv" << two;
+}
+
+void TestSpreadsheetReaders::independentWriterFilesReadAsAnotherReaderDoes()
+{
+    QFETCH(QString, workbook);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, sheets);
+    const auto book = Spreadsheet::open(fixture(workbook.toUtf8().constData()));
+    QCOMPARE(book->sheetNames(), sheets);
+    QByteArray csv;
+    int next = 0;
+    book->readRows(0, [&](SheetRow&& row) {
+        for (; next < row.number(); ++next)
+            csv += "\r\n";
+        next = row.number() + 1;
+        csv += SheetCsvWriter::line(row);
+    });
+    QFile file(fixture(expected.toUtf8().constData()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray wanted = file.readAll();
+    QCOMPARE(QString::fromUtf8(csv).split(QStringLiteral("\r\n")),
+             QString::fromUtf8(wanted).split(QStringLiteral("\r\n")));
+}
+
+void TestSpreadsheetReaders::numbersOfMoreThan15DigitsAreMarked()
+{
+    for (const char* name : {"sheetjs_orders.xls", "sheetjs_orders.xlsx"}) {
+        const SheetRows rows = Spreadsheet::open(fixture(name))->readSheet(0);
+        QList<QPair<int, int>> marked;
+        for (const SheetRow& row : rows)
+            for (const SheetCell& cell : row.cells())
+                if (cell.lostDigits)
+                    marked << qMakePair(row.number(), cell.column);
+        QCOMPARE(marked, (QList<QPair<int, int>>{{1, 6}}));
+        QCOMPARE(rows.at(1).value(6), QStringLiteral("123456789012346000"));
+    }
+}
+
+void TestSpreadsheetReaders::numberFormats_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("15 digits") << 0 << "" << 123456789012345.0 << "123456789012345" << false;
+    QTest::newRow("16 digits") << 0 << "" << 1234567890123456.0 << "1234567890123460" << true;
+    QTest::newRow("18 digits") << 0 << "" << 123456789012345678.0 << "123456789012346000" << true;
+    QTest::newRow("18 digits negative") << 0 << "" << -123456789012345678.0 << "-123456789012346000" << true;
+    QTest::newRow("format 0 with 18 digits")
+        << 1 << "" << 123456789012345678.0 << "123456789012346000" << true;
+    QTest::newRow("format 0 rounds") << 1 << "" << 12.5 << "13" << false;
+    QTest::newRow("own format 0") << 164 << "0" << 7.4 << "7" << false;
+    QTest::newRow("post code") << 164 << "000000" << 10010.0 << "010010" << false;
+    QTest::newRow("huge") << 0 << "" << 1e300 << "1e+300" << false;
+    QTest::newRow("date") << 14 << "" << 46085.0 << "2026-03-04" << false;
+    QTest::newRow("date out of range") << 14 << "" << 1e300 << "1e+300" << false;
+    QTest::newRow("negative date") << 164 << "yyyy-mm-dd" << -3.0 << "-3" << false;
+    QTest::newRow("not a number") << 14 << "" << std::nan("") << "nan" << false;
+}
+
+void TestSpreadsheetReaders::numberFormats()
+{
+    QFETCH(int, id);
+    QFETCH(QString, code);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QFETCH(bool, lost);
+    bool lostDigits = !lost;
+    QCOMPARE(NumberFormat::of(id, code).text(value, false, &lostDigits), text);
+    QCOMPARE(lostDigits, lost);
+}
+
+void TestSpreadsheetReaders::xlsxDateCellsReadAsDates()
+{
+    // SheetJS writes dates as ISO date cells (t="d") when asked to keep them as dates.
+    const QString path =
+        writePrefixedPackage(m_dir.filePath(QStringLiteral("dates.xlsx")), "",
+                             "<x:row r=\"1\"><x:c r=\"A1\" t=\"d\"><x:v>2024-03-05T14:22:10.000Z</x:v></x:c>"
+                             "<x:c r=\"B1\" t=\"d\"><x:v>2024-03-06T00:00:00Z</x:v></x:c>"
+                             "<x:c r=\"C1\" t=\"d\"><x:v>不是日期</x:v></x:c></x:row>");
+    QCOMPARE(textRows(Spreadsheet::open(path)->readSheet(0)),
+             (TextRows{{"2024-03-05 14:22:10", "2024-03-06", "不是日期"}}));
+}
+
+void TestSpreadsheetReaders::damagedSheetsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("sheet");
+    // A cell outside any row once wrote before the rows (and crashed the reader).
+    QTest::newRow("cell outside a row") << QByteArray("<x:c r=\"A1\"><x:v>1</x:v></x:c>");
+    QTest::newRow("cell outside a row, with dimension")
+        << QByteArray("<x:dimension ref=\"A1:B2\"/><x:c r=\"B2\" t=\"s\"><x:v>0</x:v></x:c><x:row r=\"1\"/>");
+    QTest::newRow("column past XFD") << QByteArray(
+        "<x:row r=\"1\"><x:c r=\"XFE1\"><x:v>1</x:v></x:c></x:row>");
+    QTest::newRow("column of many letters")
+        << QByteArray("<x:row r=\"1\"><x:c r=\"ZZZZZZZZZZZZZZ1\"><x:v>1</x:v></x:c></x:row>");
+    QTest::newRow("row 0") << QByteArray("<x:row r=\"0\"><x:c><x:v>1</x:v></x:c></x:row>");
+    QTest::newRow("row past the last") << QByteArray("<x:row r=\"1048577\"><x:c><x:v>1</x:v></x:c></x:row>");
+    QTest::newRow("row in a row") << QByteArray("<x:row r=\"1\"><x:row r=\"2\"/></x:row>");
+}
+
+void TestSpreadsheetReaders::damagedSheetsAreRefused()
+{
+    QFETCH(QByteArray, sheet);
+    const QString path = writePrefixedPackage(m_dir.filePath(QStringLiteral("damaged.xlsx")),
+                                              "<x:si><x:t>一</x:t></x:si>", sheet);
+    QCOMPARE(readError(path), spreadsheet_message::damaged());
+}
+
+void TestSpreadsheetReaders::sheetsFarOutCostOnlyTheirCells()
+{
+    // A sheet that says it spans A1:IV1048576 and holds one cell in its last row, and one of
+    // 15 000 rows with a cell in column XFD each: the rows hold those cells and nothing more
+    // (bench/spreadsheet_memory.sh measures the memory).
+    const QString first = writePrefixedPackage(m_dir.filePath(QStringLiteral("far.xlsx")), "",
+                                               "<x:dimension ref=\"A1:IV1048576\"/><x:row r=\"1048576\"><x:c "
+                                               "r=\"IV1048576\"><x:v>7</x:v></x:c></x:row>");
+    const SheetRows last = Spreadsheet::open(first)->readSheet(0);
+    QCOMPARE(last.size(), 1);
+    QCOMPARE(last.first().number(), 1048575);
+    QCOMPARE(last.first().cells(), (QList<SheetCell>{{255, "7", false}}));
+
+    QByteArray wide;
+    for (int r = 1; r <= 15000; ++r)
+        wide += "<x:row r=\"" + QByteArray::number(r) + "\"><x:c r=\"XFD" + QByteArray::number(r) +
+                "\"><x:v>1</x:v></x:c></x:row>";
+    const SheetRows rows =
+        Spreadsheet::open(writePrefixedPackage(m_dir.filePath(QStringLiteral("wide.xlsx")), "", wide))
+            ->readSheet(0);
+    QCOMPARE(rows.size(), 15000);
+    for (const SheetRow& row : rows)
+        QVERIFY(row.cells().size() == 1 && row.cells().first().column == 16383);
+}
+
+void TestSpreadsheetReaders::biffRecordsAsExcelShowsThem()
+{
+    // Shared strings split over a CONTINUE record (the second half in one-byte characters), an
+    // empty text, RK numbers (whole, times 100, double), MULRK, formulas with a cached number, text
+    // (in the STRING record that follows), boolean and empty text, booleans and errors.
+    const QString longText = QString(20, QChar(0x4E2D)) + QStringLiteral("abcdef");
+    const QByteArray head =
+        u16(26) + char(1) + QByteArray(reinterpret_cast<const char*>(longText.utf16()), 40);
+    QByteArray rest;
+    for (const QChar c : longText.mid(20))
+        rest += char(c.unicode());
+    const QByteArray sst = record(0x00FC, u32(3) + u32(3) + unicodeText(QStringLiteral("收货人")) + head) +
+                           record(0x003C, char(0) + rest + u16(0) + char(0));
+    const auto formula = [](int row, int column, const QByteArray& value) {
+        return cell(0x0006, row, column, 0, value + u16(0) + u32(0) + u16(0));
+    };
+    const auto special = [](int kind, int value) {
+        return QByteArray() + char(kind) + char(0) + char(value) + QByteArray(3, '\0') + u16(0xFFFF);
+    };
+    const QByteArray cells =
+        cell(0x00FD, 0, 0, 0, u32(0)) + cell(0x00FD, 0, 1, 0, u32(1)) +
+        cell(0x0204, 0, 2, 0, unicodeText(QString())) + cell(0x027E, 1, 0, 0, u32(quint32(-5 << 2) | 2)) +
+        cell(0x027E, 1, 1, 0, u32((1234 << 2) | 3)) + cell(0x027E, 1, 2, 15, u32((10010 << 2) | 2)) +
+        record(0x00BD,
+               u16(2) + u16(0) + u16(0) + u32((7 << 2) | 2) + u16(14) + u32((46085 << 2) | 2) + u16(1)) +
+        formula(3, 0, f64(12.5)) + formula(3, 1, special(0, 0)) +
+        record(0x0207, unicodeText(QStringLiteral("公式"))) + formula(3, 2, special(1, 1)) +
+        formula(3, 3, special(3, 0)) + formula(3, 4, special(2, 0x07)) +
+        cell(0x0205, 4, 0, 0, QByteArray(1, char(1)) + char(0)) +
+        cell(0x0205, 4, 1, 0, QByteArray(1, char(0x2A)) + char(1)) +
+        cell(0x0203, 5, 0, 0, f64(123456789012345678.0));
+    const QString path =
+        writeTestFile(m_dir.filePath(QStringLiteral("records.xls")), compoundFile(biffWorkbook(sst, cells)));
+    const auto book = Spreadsheet::open(path);
+    QCOMPARE(book->sheetNames(), QStringList{"表1"});
+    const SheetRows rows = book->readSheet(0);
+    QCOMPARE(textRows(rows), (TextRows{{"收货人", longText},
+                                       {"-5", "12.34", "010010"},
+                                       {"7", "2026-03-04"},
+                                       {"12.5", "公式", "TRUE", QString(), "#DIV/0!"},
+                                       {"TRUE", "#N/A"},
+                                       {"123456789012346000"}}));
+    QVERIFY(rows.last().cells().first().lostDigits);
+}
+
+void TestSpreadsheetReaders::biffDamageIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QString>("message");
+    const QString damaged = spreadsheet_message::damaged();
+    QTest::newRow("password") << biffWorkbook(record(0x002F, u16(1) + QByteArray(52, '\0')), {})
+                              << spreadsheet_message::passwordProtected();
+    QTest::newRow("shared string out of range") << biffWorkbook({}, cell(0x00FD, 0, 0, 0, u32(0))) << damaged;
+    QTest::newRow("record past the end") << biffWorkbook({}, {}).left(60) << damaged;
+    QTest::newRow("text longer than its record")
+        << biffWorkbook({}, cell(0x0204, 0, 0, 0, u16(5000) + char(1) + "ab")) << damaged;
+    QTest::newRow("no BIFF8") << QByteArray(record(0x0809, u16(0x0500) + u16(5))) << damaged;
+    QTest::newRow("sheet offset past the end")
+        << (beginning(0x0005) + record(0x0085, u32(0x7FFFFFFF) + char(0) + char(0) + unicodeText("S", true)) +
+            record(0x000A, {}))
+        << damaged;
+}
+
+void TestSpreadsheetReaders::biffDamageIsRefused()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QString, message);
+    const QString path = writeTestFile(m_dir.filePath(QStringLiteral("damaged.xls")), compoundFile(stream));
+    QCOMPARE(readError(path), message);
+}
+
+void TestSpreadsheetReaders::webPageAndTextSavedAsXls_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextRows>("rows");
+    const QString page = QStringLiteral(
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\"></head><body>"
+        "<table border=1><thead><tr><th>订单编号</th><th>收货人</th><th>地址</th></tr></thead>"
+        "<tr><td style=\"mso-number-format:'\\@'\">00123</td><td>张  三</td><td>深圳市<br>南山区</td></tr>"
+        "<tr><td colspan=\"2\">合并</td><td>&amp;&lt;</td></tr>"
+        "<tr><td rowspan=\"2\">上下</td><td>B</td><td>C</td></tr><tr><td>D</td><td>E</td></tr>"
+        "</table></body></html>");
+    const TextRows pageRows{{"订单编号", "收货人", "地址"},
+                            {"00123", "张 三", "深圳市\n南山区"},
+                            {"合并", QString(), "&<"},
+                            {"上下", "B", "C"},
+                            {QString(), "D", "E"}};
+    QTest::newRow("web page in GBK") << gbk::encode(page) << pageRows;
+    QTest::newRow("web page in UTF-8") << page.toUtf8() << pageRows;
+    const QString text =
+        QStringLiteral("订单编号\t收货人\t手机\r\n00123\t张三\t13800138000\r\n\r\n\t\"李\t四\"\r\n");
+    const TextRows textRowsWanted{
+        {"订单编号", "收货人", "手机"}, {"00123", "张三", "13800138000"}, {}, {"", "李\t四"}};
+    QTest::newRow("tab-separated GBK") << gbk::encode(text) << textRowsWanted;
+    QTest::newRow("tab-separated UTF-8") << text.toUtf8() << textRowsWanted;
+}
+
+void TestSpreadsheetReaders::webPageAndTextSavedAsXls()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextRows, rows);
+    const QString path = writeTestFile(m_dir.filePath(QStringLiteral("店铺订单.xls")), bytes);
+    const auto book = Spreadsheet::open(path);
+    QCOMPARE(book->sheetNames(), QStringList{"店铺订单"});
+    QCOMPARE(textRows(book->readSheet(0)), rows);
 }
 
 QTEST_GUILESS_MAIN(TestSpreadsheetReaders)

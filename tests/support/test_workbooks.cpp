@@ -5,7 +5,7 @@
 
 namespace parvel::test {
 
-QString writeWorkbook(const QString& path, const QList<QPair<QString, SheetRows>>& sheets)
+QString writeWorkbook(const QString& path, const QList<QPair<QString, TextRows>>& sheets)
 {
     lxw_workbook* book = workbook_new(path.toUtf8().constData());
     if (!book)
@@ -21,6 +21,28 @@ QString writeWorkbook(const QString& path, const QList<QPair<QString, SheetRows>
     if (workbook_close(book) != LXW_NO_ERROR)
         throw std::runtime_error("cannot write workbook " + path.toStdString());
     return path;
+}
+
+SheetRows sheetRows(const TextRows& texts)
+{
+    SheetRows rows;
+    for (qsizetype r = 0; r < texts.size(); ++r) {
+        SheetRow row(int(r), texts.at(r));
+        if (!row.isEmpty())
+            rows << row;
+    }
+    return rows;
+}
+
+TextRows textRows(const SheetRows& rows)
+{
+    TextRows texts;
+    for (const SheetRow& row : rows) {
+        while (texts.size() < row.number())
+            texts << QStringList();
+        texts << row.texts();
+    }
+    return texts;
 }
 
 } // namespace parvel::test

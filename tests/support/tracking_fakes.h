@@ -54,6 +54,13 @@ public:
     void setPage(const QString& number, const QString& html) { m_pages.insert(number, html); }
     void setAddress(const QString& number, const QString& address) { m_addresses.insert(number, address); }
     void holdPage(const QString& number) { m_held.insert(number); }
+    // The page of `number` comes with this status line ("404 Not Found").
+    void setPageStatus(const QString& number, const QByteArray& status)
+    {
+        m_pageStatus.insert(number, status);
+    }
+    // While down, every tracking request gets "500 Internal Server Error".
+    void setServiceDown(bool down) { m_down = down; }
     QStringList targets() const { return m_targets; }
 
 private:
@@ -71,7 +78,7 @@ private:
         QByteArray body;
         if (url.path() == QLatin1String("/svc/applyurl")) {
             const QString number = QUrlQuery(url).queryItemValue("nu", QUrl::FullyDecoded).trimmed();
-            if (number == QLatin1String("down"))
+            if (number == QLatin1String("down") || m_down)
                 status = "500 Internal Server Error";
             else
                 body = m_addresses
@@ -83,6 +90,7 @@ private:
             if (m_held.contains(url.path().mid(6)))
                 return;
             body = m_pages.value(url.path().mid(6)).toUtf8();
+            status = m_pageStatus.value(url.path().mid(6), status);
         } else {
             status = "404 Not Found";
         }
@@ -96,6 +104,8 @@ private:
     QMap<QString, QString> m_pages;
     QMap<QString, QString> m_addresses;
     QSet<QString> m_held;
+    QMap<QString, QByteArray> m_pageStatus;
+    bool m_down = false;
     QMap<QTcpSocket*, QByteArray> m_buffers;
     QStringList m_targets;
 };

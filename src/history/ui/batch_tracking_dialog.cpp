@@ -41,9 +41,13 @@ BatchTrackingDialog::BatchTrackingDialog(AppContext& context, HistoryGridAccess&
     m_failure = networkFailurePanel(this);
 
     auto* panel = new ButtonPanel(this);
+    HoverButton* resume = panel->addButton(QStringLiteral("JX"), QStringLiteral("继 续(G)"));
     HoverButton* stop = panel->addButton(QStringLiteral("TZ"), QStringLiteral("停 止(S)"));
     HoverButton* quit = panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
-    panel->placeAtRight({stop, quit});
+    panel->placeAtRight({resume, stop, quit}, ButtonPanel::kRightButtonsInset + 72);
+    m_resume = resume;
+    m_resume->setShortcut(QKeySequence(QStringLiteral("Alt+G")));
+    m_resume->setEnabled(false);
     stop->setShortcut(QKeySequence(QStringLiteral("Alt+S")));
     quit->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
 
@@ -56,14 +60,15 @@ BatchTrackingDialog::BatchTrackingDialog(AppContext& context, HistoryGridAccess&
     layout->addLayout(body, 1);
     layout->addWidget(panel);
 
-    connect(stop, &QPushButton::clicked, m_walk, &BatchTracking::stop);
+    connect(stop, &QPushButton::clicked, this, &BatchTrackingDialog::stopWalk);
+    connect(m_resume, &QPushButton::clicked, this, &BatchTrackingDialog::resumeWalk);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_walk, &BatchTracking::progress, this, [this](int row, int rows) {
         m_progress->setRange(0, qMax(1, rows));
         m_progress->setValue(row);
     });
     connect(m_walk, &BatchTracking::finished, this, &QDialog::accept);
-    connect(m_walk, &BatchTracking::stalled, m_failure, &QWidget::show);
+    connect(m_walk, &BatchTracking::stalled, this, [this] { showPanel(m_walk->stallMessage()); });
     resize(420, 150);
 }
 
@@ -83,6 +88,30 @@ void BatchTrackingDialog::showEvent(QShowEvent* event)
         m_started = true;
         m_walk->start();
     }
+}
+
+void BatchTrackingDialog::stopWalk()
+{
+    if (!m_walk->isRunning())
+        return;
+    m_walk->stop();
+    showPanel(QStringLiteral("已停止在") + m_walk->rowText() + QStringLiteral("，按“继续”从这一行接着跟踪"));
+}
+
+void BatchTrackingDialog::resumeWalk()
+{
+    if (m_walk->resume()) {
+        m_failure->hide();
+        m_resume->setEnabled(false);
+    }
+}
+
+void BatchTrackingDialog::showPanel(const QString& text)
+{
+    m_failure->setText(text);
+    m_failure->setWordWrap(true);
+    m_failure->show();
+    m_resume->setEnabled(true);
 }
 
 void BatchTrackingDialog::done(int result)

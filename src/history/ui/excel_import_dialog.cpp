@@ -5,6 +5,7 @@
 #include "history/excel_import.h"
 #include "history/import_format_memory.h"
 #include "history/import_header_guess.h"
+#include "history/ui/mapping_combo_box.h"
 #include "history/ui/sheet_grid_model.h"
 #include "shell/app_context.h"
 #include "shell/layout_store.h"
@@ -27,9 +28,15 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QtDebug>
+#include <memory>
+#include <vector>
 
 namespace parvel {
 
@@ -91,6 +98,11 @@ ExcelImportDialog::ExcelImportDialog(AppContext& context, QWidget* parent)
     m_sheets->setMinimumWidth(140);
     top->addWidget(m_sheets);
     top->addSpacing(12);
+    top->addWidget(namedLabel(QStringLiteral("表头"), this));
+    m_headerRow = new QComboBox(this);
+    m_headerRow->setObjectName(QStringLiteral("HeaderRow"));
+    top->addWidget(m_headerRow);
+    top->addSpacing(12);
     m_remember = new QCheckBox(QStringLiteral("记忆导入格式"), this);
     m_remember->setObjectName(QStringLiteral("CheckBox1"));
     top->addWidget(m_remember);
@@ -127,8 +139,10 @@ ExcelImportDialog::ExcelImportDialog(AppContext& context, QWidget* parent)
 
     auto* panel = new ButtonPanel(this);
     m_import = panel->addButton(QStringLiteral("DR"), QStringLiteral("导入(E)"));
+    m_stop = panel->addButton(QStringLiteral("TZ"), QStringLiteral("停 止(S)"));
     m_quit = panel->addButton(QStringLiteral("TC"), QStringLiteral("退 出(C)"));
-    panel->placeAtRight({m_import, m_quit});
+    panel->placeAtRight({m_import, m_stop, m_quit}, ButtonPanel::kRightButtonsInset + 72);
+    m_stop->setEnabled(false);
     m_import->setShortcut(QKeySequence(QStringLiteral("Alt+E")));
     m_quit->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
 
@@ -144,7 +158,9 @@ ExcelImportDialog::ExcelImportDialog(AppContext& context, QWidget* parent)
 
     connect(browseButton, &QPushButton::clicked, this, &ExcelImportDialog::browse);
     connect(m_sheets, &QComboBox::currentIndexChanged, this, &ExcelImportDialog::loadSheet);
+    connect(m_headerRow, &QComboBox::currentIndexChanged, this, &ExcelImportDialog::headerRowChosen);
     connect(m_import, &QPushButton::clicked, this, &ExcelImportDialog::import);
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_stopAsked = true; });
     connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
 
     int width = kDesignWidth;
@@ -165,12 +181,19 @@ ExcelImportDialog::ExcelImportDialog(AppContext& context, QWidget* parent)
 
 void ExcelImportDialog::run(AppContext& context, QWidget* parent)
 {
-    ExcelImportDialog dialog(context, parent);
-    dialog.exec();
+    {
+        ExcelImportDialog dialog(context, parent);
+        dialog.exec();
+    }
+#ifdef __GLIBC__
+    // The sheet's rows are gone: hand the memory they took back to the system.
+    malloc_trim(0);
+#endif
 }
 
 QWidget* ExcelImportDialog::buildMappingBoxes()
 {
+    m_columns = new QStringListModel(this);
     auto* area = new QWidget;
     auto* column = new QVBoxLayout(area);
     QMap<QString, QGridLayout*> groups;
@@ -186,9 +209,13 @@ QWidget* ExcelImportDialog::buildMappingBoxes()
             column->addWidget(box);
         }
         const int index = placed[group]++;
-        auto* combo = new QComboBox(area);
+        auto* combo = new MappingComboBox(area);
         combo->setObjectName(field.box);
         combo->setMinimumWidth(64);
+        // Sized by a few characters, never by measuring every column of a wide sheet.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(6);
+        combo->setModel(m_columns);
         QGridLayout* grid = groups.value(group);
         grid->addWidget(namedLabel(field.label, area), index / kBoxesPerLine, (index % kBoxesPerLine) * 2);
         grid->addWidget(combo, index / kBoxesPerLine, (index % kBoxesPerLine) * 2 + 1);
@@ -231,15 +258,27 @@ bool ExcelImportDialog::openWorkbook(const QString& path)
 
 void ExcelImportDialog::loadSheet()
 {
-    SheetRows rows;
+    m_model->setRows({});
     if (m_book && m_sheets->currentIndex() >= 0) {
         try {
-            rows = m_book->readSheet(m_sheets->currentIndex());
+            m_model->setSheet(m_book.get(), m_sheets->currentIndex());
         } catch (const SpreadsheetError& error) {
             showTip(TipKind::Asterisk, error.message());
         }
     }
-    m_model->setRows(std::move(rows));
+    m_grid->setColumnWidth(0, 10);
+    const QSignalBlocker blocker(m_headerRow);
+    m_headerRow->clear();
+    const SheetRows first = m_model->firstRows(kHeaderRowsOffered);
+    for (const SheetRow& row : first)
+        m_headerRow->addItem(QStringLiteral("第%1行").arg(row.number() + 1));
+    m_headerRow->setCurrentIndex(m_headerRow->count() > 0 ? guessHeaderRow(first) : -1);
+    headerRowChosen();
+}
+
+void ExcelImportDialog::headerRowChosen()
+{
+    m_model->setHeaderRow(qMax(0, m_headerRow->currentIndex()));
     m_grid->setColumnWidth(0, 10);
     const QStringList headers = m_model->headers();
     std::optional<ImportMapping> chosen;
@@ -253,10 +292,11 @@ void ExcelImportDialog::fillMappingBoxes(const ImportMapping& chosen)
     QStringList entries{QString()};
     for (int n = 1; n <= m_model->sheetColumnCount(); ++n)
         entries << QStringLiteral("A%1").arg(n);
+    std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+    for (QComboBox* box : std::as_const(m_boxes))
+        blockers.push_back(std::make_unique<QSignalBlocker>(box));
+    m_columns->setStringList(entries);
     for (auto it = m_boxes.begin(); it != m_boxes.end(); ++it) {
-        const QSignalBlocker blocker(it.value());
-        it.value()->clear();
-        it.value()->addItems(entries);
         const int column = chosen.value(it.key());
         it.value()->setCurrentIndex(column > 0 && column < entries.size() ? column : 0);
     }
@@ -274,32 +314,57 @@ ImportMapping ExcelImportDialog::mapping() const
 
 void ExcelImportDialog::updatePreview()
 {
-    const int waybills = ExcelImport::waybillCount(m_model->rows());
-    const int fields = int(mapping().size());
+    const ImportMapping chosen = mapping();
+    const int waybills = m_model->waybillCount(chosen);
+    const int fields = int(chosen.size());
     m_preview->setText(QStringLiteral("将导入%1条快递单，已选择%2个栏目").arg(waybills).arg(fields));
 }
 
 void ExcelImportDialog::import()
 {
+    const ImportMapping chosen = mapping();
+    if (!confirmLostDigits(chosen))
+        return;
+    if (chosen.value(QStringLiteral("XT1")) <= 0 &&
+        !showTip(TipKind::Question,
+                 QStringLiteral("没有选择报表名称一栏：导入的快递单没有快递模板，以后不能重新打印，"
+                                "仍要导入吗?")))
+        return;
     if (!showTip(TipKind::Question, QStringLiteral("您确认要导入Excel到快递单记录吗?")))
         return;
-    const ImportMapping chosen = mapping();
-    const SheetRows& rows = m_model->rows();
-    m_progress->setRange(0, qMax(1, ExcelImport::waybillCount(rows)));
+    const int total = m_model->waybillCount(chosen);
+    m_progress->setRange(0, qMax(1, total));
     m_progress->setValue(0);
     QString failure;
+    setImporting(true);
     try {
+        // Between batches the window goes on: it repaints, and "停止" (or closing it) is heard.
+        // The rows are read again from the workbook as they go in, a batch at a time.
+        const auto produce = [this](const ExcelImport::RowSink& sink) { m_model->forEachDataRow(sink); };
         ExcelImport(m_context.data()->main(), m_context.currentUserCode())
-            .run(rows, chosen, QFileInfo(m_path->text()).fileName(), m_sheets->currentText(),
-                 [this](int done, int) { m_progress->setValue(done); });
+            .runRows(produce, total, chosen, QFileInfo(m_path->text()).fileName(), m_sheets->currentText(),
+                     [this](int done, int) {
+                         m_progress->setValue(done);
+                         QCoreApplication::processEvents();
+                         if (m_stopAsked)
+                             throw ImportCancelled();
+                     });
+    } catch (const ImportCancelled&) {
+        setImporting(false);
+        m_progress->setValue(0);
+        showTip(TipKind::Asterisk, QStringLiteral("Excel导入已停止，没有导入快递单"));
+        return;
     } catch (const ImportValueError& error) {
+        failure = QStringLiteral("Excel导入不成功：") + error.message();
+    } catch (const SpreadsheetError& error) {
         failure = QStringLiteral("Excel导入不成功：") + error.message();
     } catch (const SqlError& error) {
         qWarning().noquote() << "excel import:" << error.what();
         failure = QStringLiteral("Excel导入不成功");
     }
+    setImporting(false);
     if (failure.isEmpty()) {
-        if (m_remember->isChecked() && !rows.isEmpty() &&
+        if (m_remember->isChecked() && m_model->sheetRowCount() > 0 &&
             !ImportFormatMemory(formatFile()).remember(m_model->headers(), chosen))
             qWarning().noquote() << "excel import: mapping not remembered in" << formatFile();
         showTip(TipKind::Asterisk, QStringLiteral("Excel导入成功"));
@@ -310,13 +375,36 @@ void ExcelImportDialog::import()
     }
 }
 
+void ExcelImportDialog::setImporting(bool on)
+{
+    m_importing = on;
+    m_stopAsked = false;
+    m_stop->setEnabled(on);
+    for (QWidget* control : {static_cast<QWidget*>(m_import), static_cast<QWidget*>(m_quit),
+                             static_cast<QWidget*>(m_sheets), static_cast<QWidget*>(m_headerRow)})
+        control->setEnabled(!on);
+}
+
+bool ExcelImportDialog::confirmLostDigits(const ImportMapping& chosen)
+{
+    const QList<int> lost = m_model->rowsWithLostDigits(chosen, ExcelImport::kLostDigitsRowsNamed + 1);
+    if (lost.isEmpty())
+        return true;
+    return showTip(TipKind::Question, ExcelImport::lostDigitsWarning(lost) + QStringLiteral("。仍要导入吗?"));
+}
+
 QString ExcelImportDialog::formatFile() const
 {
-    return m_context.home().filePath(QStringLiteral("data/excel_import_formats.json"));
+    return m_context.home().filePath(ImportFormatMemory::homeFile());
 }
 
 void ExcelImportDialog::done(int result)
 {
+    // Closing the window while rows go in stops the import; the window closes afterwards.
+    if (m_importing) {
+        m_stopAsked = true;
+        return;
+    }
     try {
         const LayoutStore store(m_context.data()->config());
         LayoutRow row = store.read(kLayoutKey);

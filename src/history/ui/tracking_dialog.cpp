@@ -57,6 +57,7 @@ TrackingDialog::TrackingDialog(AppContext& context, HistoryGridAccess& grid, con
     connect(m_browser, &QWebEngineView::loadFinished, this, &TrackingDialog::pageLoaded);
     connect(m_fetcher, &TrackingFetcher::fetched, this, &TrackingDialog::addressFetched);
     connect(m_fetcher, &TrackingFetcher::failed, this, [this] {
+        m_failure->setText(tracking_message::networkFailure());
         m_failure->show();
         m_failure->raise();
         m_browser->setHtml(QString());
@@ -106,6 +107,7 @@ void TrackingDialog::addressFetched(const QString& body)
     const QUrl address(body.trimmed());
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        m_failure->setText(tracking_message::noAddress());
         m_failure->show();
         m_failure->raise();
         return;

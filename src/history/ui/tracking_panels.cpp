@@ -1,5 +1,6 @@
 #include "history/ui/tracking_panels.h"
 
+#include "history/tracking_settings.h"
 #include "shell/app_context.h"
 #include "shell/ui/tip_window.h"
 
@@ -19,7 +20,7 @@ std::optional<TrackingSettings> usableTrackingSettings(const AppContext& context
 
 QLabel* networkFailurePanel(QWidget* parent)
 {
-    auto* panel = new QLabel(QStringLiteral("网络连接失败，请检查网络连接"), parent);
+    auto* panel = new QLabel(tracking_message::networkFailure(), parent);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setAlignment(Qt::AlignCenter);
     panel->setStyleSheet(QStringLiteral("background:#FFF3C4;color:#C00000;font-size:12pt;"));
