@@ -770,6 +770,8 @@ void TestTemplateDesignerWindow::oneSelectionForListCanvasAndControls()
     QCOMPARE(fonts->currentText(), QString());
     for (const char* control : {"C2", "C3", "FrB1", "FrB4", "CheckBox1", "CheckBox2", "Edit5"})
         QVERIFY2(!child<QWidget>(m_window.get(), control)->isEnabled(), control);
+    for (const char* control : {"FrB1", "FrB2", "FrB3", "FrB4", "FrB5", "FrB6", "CheckBox1", "CheckBox2"})
+        QVERIFY2(!child<QAbstractButton>(m_window.get(), control)->isChecked(), control);
     spinClick(5, true);
     QCOMPARE(*m_window->document().item(shown), shownBefore);
 }

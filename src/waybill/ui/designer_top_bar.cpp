@@ -257,8 +257,15 @@ void DesignerTopBar::clearFormat()
     m_family->setEditText(QString());
     m_size->setCurrentIndex(-1);
     m_size->setEditText(QString());
-    for (QToolButton* button : std::as_const(m_formatButtons))
+    for (QToolButton* button : std::as_const(m_formatButtons)) {
+        // An exclusive group (the alignments) keeps its checked button unless told otherwise.
+        QButtonGroup* group = button->group();
+        if (group)
+            group->setExclusive(false);
         button->setChecked(false);
+        if (group)
+            group->setExclusive(true);
+    }
     m_printed->setChecked(false);
     m_shrink->setChecked(false);
     edit(5)->clear();
