@@ -433,6 +433,11 @@ void TestWaybillEntryWindow::templateListFollowsTheStore()
     TemplateStore(main()).setDisabled(code, true);
     QTRY_COMPARE(chooser->findText("新模板"), -1);
     QCOMPARE(window->currentTemplate(), shown);
+    // The template in use disabled: a new waybill goes on with one still offered.
+    TemplateStore(main()).setDisabled(code, false);
+    TemplateStore(main()).setDisabled(TemplateStore(main()).readByName(shown)->code, true);
+    QTRY_COMPARE(window->currentTemplate(), QString("新模板"));
+    QCOMPARE(chooser->findText(shown), -1);
 }
 
 void TestWaybillEntryWindow::everyTemplateShowsItsOwnForm_data()

@@ -406,16 +406,20 @@ void WaybillEntryWindow::fillTemplateChoices()
 void WaybillEntryWindow::templatesChanged()
 {
     // The list follows the stored templates; the template in use stays, with its image as
-    // stored now. One that was deleted, disabled or renamed gives way to the first choice.
+    // stored now. In a new waybill one that was deleted, disabled or renamed gives way to the
+    // first choice; a saved waybill keeps showing the template it was saved with.
     const QString shown = currentTemplate();
     fillTemplateChoices();
-    const int index = m_chooser->findText(shown);
-    if (index < 0 || shown == TemplateStore::kChoiceSeparator) {
-        if (m_mode == Mode::New)
-            chooseTemplate(0);
+    int index = m_chooser->findText(shown);
+    if (index < 0 && m_mode == Mode::New) {
+        chooseTemplate(0);
         return;
     }
     const QSignalBlocker blocker(m_chooser);
+    if (index < 0) {
+        m_chooser->addItem(shown);
+        index = m_chooser->count() - 1;
+    }
     m_chooser->setCurrentIndex(index);
     showTemplateImage(shown);
 }
