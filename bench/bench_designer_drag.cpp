@@ -8,9 +8,11 @@
 #include "report/ui/page_canvas.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -62,9 +64,38 @@ struct DragScene
         view.setWidget(canvas);
         view.resize(1200, 800);
         view.show();
-        QApplication::processEvents();
+        exposed = waitUntilExposed(view);
         canvas->select(QStringLiteral("项目9"));
         QApplication::processEvents();
+    }
+
+    // Under a window manager the window is mapped some time after show(); until then nothing
+    // paints and a repaint costs nothing.
+    static bool waitUntilExposed(QWidget& window)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!(window.windowHandle() && window.windowHandle()->isExposed()) && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+        return window.windowHandle() && window.windowHandle()->isExposed();
+    }
+
+    bool exposed = false;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
     }
 };
 
@@ -80,6 +111,10 @@ void send(QWidget* widget, QEvent::Type type, const QPoint& global)
 void BM_DragFrame(benchmark::State& state)
 {
     DragScene scene;
+    if (!scene.exposed) {
+        state.SkipWithError("the window was never exposed");
+        return;
+    }
     FrameWidget* frame = scene.canvas->frameOf(QStringLiteral("项目9"));
     const QPoint start = frame->mapToGlobal(frame->rect().center());
     send(frame, QEvent::MouseButtonPress, start);
@@ -100,10 +135,17 @@ void BM_DragFrame(benchmark::State& state)
 void BM_RepaintWholeView(benchmark::State& state)
 {
     DragScene scene;
+    if (!scene.exposed) {
+        state.SkipWithError("the window was never exposed");
+        return;
+    }
+    PaintCounter paints(scene.canvas);
     for (auto _ : state) {
         scene.canvas->repaint(scene.view.viewport()->rect());
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    if (paints.count < state.iterations())
+        state.SkipWithError("the view was not painted on every repaint");
 }
 
 } // namespace

@@ -4,7 +4,7 @@ set -euo pipefail
 
 build_packages=(g++ cmake pkg-config qt6-base-dev qt6-5compat-dev libqt6sql6-sqlite libqt6sql6-psql
     libqt6svg6 libzint-dev libsodium-dev libxlsxwriter-dev libgsf-1-dev libxml2-dev libarchive-dev libexpat1-dev libsqlite3-dev fonts-noto-cjk
-    libgl-dev qt6-translations-l10n fonts-arphic-uming fonts-wqy-zenhei ccache qt6-webengine-dev)
+    libgl-dev qt6-translations-l10n fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei ccache qt6-webengine-dev)
 test_packages=(postgresql libbenchmark-dev xvfb xauth cups printer-driver-cups-pdf poppler-utils clang-format xlsx2csv clang python3-xlrd)
 
 wanted=("${build_packages[@]}")

@@ -37,6 +37,7 @@ public:
     static constexpr int kDefaultPageSize = 200;
 
     ContactStore(const Database& db, ContactKind kind);
+    const Database& database() const { return m_db; }
 
     const ContactTable& table() const { return m_table; }
     static QString quickSaveGroupName();

@@ -5,6 +5,7 @@
 #include "common/pinyin_initials.h"
 #include "db/database.h"
 #include "db/write_retry.h"
+#include "shell/data_changes.h"
 #include "shell/operation_log.h"
 
 #include <QSet>
@@ -27,7 +28,11 @@ ContactChange outcome(Status status, const QString& message = {})
 ContactChange runChange(const Database& db, const std::function<ContactChange()>& body,
                         const QString& failureMessage)
 {
-    return write_retry::runChange<ContactChange>(db, body, outcome(Status::Failed, failureMessage));
+    const ContactChange result =
+        write_retry::runChange<ContactChange>(db, body, outcome(Status::Failed, failureMessage));
+    if (result.status == Status::Done)
+        DataChanges::announce(DataChanges::Topic::Contacts, db);
+    return result;
 }
 
 } // namespace
@@ -333,6 +338,7 @@ QString ContactTree::addToQuickSaveGroup(const ContactFields& fields) const
         return {};
     insertRow(code, group, allocator.nextPosition(group), fields, fields.field(1).trimmed());
     markGroup(group);
+    DataChanges::announce(DataChanges::Topic::Contacts, m_db);
     return code;
 }
 

@@ -94,20 +94,22 @@ QString PictureReader::tooLargeMessage() const
         .arg(m_largest.height());
 }
 
-// The format the content shows, when it is one of ours.
-QByteArray PictureReader::formatOf(const QByteArray& bytes) const
+QByteArray PictureReader::formatOf(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader::imageFormat(&buffer).toLower();
-    return m_formats.contains(format) ? format : QByteArray();
+    return QImageReader::imageFormat(&buffer).toLower();
 }
 
 PictureReader::Result PictureReader::decode(const QByteArray& bytes, bool withPixels) const
 {
     Result result;
     const QByteArray format = formatOf(bytes);
+    if (!format.isEmpty() && !m_formats.contains(format)) {
+        result.problem = Problem::WrongFormat;
+        return result;
+    }
     if (format.isEmpty() || (format == "png" && !pngChunksFit(bytes)))
         return result;
     QBuffer buffer;

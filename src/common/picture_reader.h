@@ -16,7 +16,8 @@ namespace parvel {
 class PictureReader
 {
 public:
-    enum class Problem { None, Unreadable, TooLarge };
+    // WrongFormat: a picture, but of a format the reader does not take.
+    enum class Problem { None, Unreadable, TooLarge, WrongFormat };
     struct Result
     {
         QImage image;
@@ -46,7 +47,8 @@ public:
 
 private:
     Result decode(const QByteArray& bytes, bool withPixels) const;
-    QByteArray formatOf(const QByteArray& bytes) const;
+    // The picture format the bytes show ("jpeg", "png" ...), empty when none.
+    static QByteArray formatOf(const QByteArray& bytes);
 
     QByteArrayList m_formats;
     QSize m_largest;

@@ -1,5 +1,7 @@
 #include "history/history_columns.h"
 
+#include <QFontMetrics>
+
 namespace parvel {
 namespace {
 
@@ -79,11 +81,18 @@ QList<HistoryColumns::Group> HistoryColumns::groups()
             {QStringLiteral("自定义部分"), 62, 71}, {QStringLiteral("钩选部分"), 72, 91}};
 }
 
-QList<int> HistoryColumns::designWidths()
+QList<int> HistoryColumns::designWidths(const QFontMetrics& metrics)
 {
+    // Room for a text and the cell's margins on both sides.
+    const auto fitting = [&metrics](int width, const QString& text) {
+        return qMax(width, metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth());
+    };
     QList<int> widths(kCount, 80);
-    widths[kRowNumber] = 50;
-    widths[kSerial] = 60;
+    // Row numbers and serials of a history of ten million waybills.
+    widths[kRowNumber] = fitting(50, QStringLiteral("10000000"));
+    widths[kSerial] = fitting(60, QStringLiteral("10000000"));
+    for (int c : {kSenderMobile, kSenderPhone, kRecipientMobile, kRecipientPhone})
+        widths[c] = fitting(80, QStringLiteral("0755-86001234"));
     widths[kTemplate] = 100;
     widths[kSignTime] = 150;
     widths[kSigned] = 50;

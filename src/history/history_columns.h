@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFontMetrics;
+
 namespace parvel {
 
 // The 92 columns of the history list: 0 the row number, 1..91 the ExpressList fields in the
@@ -18,6 +20,10 @@ public:
     static constexpr int kAddDate = 3;
     static constexpr int kSignTime = 4;
     static constexpr int kSigned = 5;
+    static constexpr int kSenderMobile = 14;
+    static constexpr int kSenderPhone = 15;
+    static constexpr int kRecipientMobile = 32;
+    static constexpr int kRecipientPhone = 33;
     static constexpr int kWaybillNumber = 44;
     static constexpr int kFirstCheck = 72;
     static constexpr int kLastCheck = 91;
@@ -38,8 +44,9 @@ public:
     static QStringList fields();
     static bool isCheckColumn(int column) { return column >= kFirstCheck && column <= kLastCheck; }
     static QList<Group> groups();
-    // Widths a fresh layout gives the columns (indexed like the grid).
-    static QList<int> designWidths();
+    // Widths a fresh layout gives the columns (indexed like the grid): row numbers, serials and
+    // telephone numbers fit whole in the grid's font.
+    static QList<int> designWidths(const QFontMetrics& metrics);
 
     // How a signed waybill reads in column 5, and a ticked box in an export.
     static QString signedText() { return QStringLiteral("已签收"); }

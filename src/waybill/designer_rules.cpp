@@ -1,5 +1,7 @@
 #include "waybill/designer_rules.h"
 
+#include "report/report_fonts.h"
+
 #include <QHash>
 #include <QtGlobal>
 #include <algorithm>
@@ -66,11 +68,10 @@ QStringList DesignerRules::fontsByUse(const QStringList& boxFonts)
 QStringList DesignerRules::fontChoices(const QStringList& recentFonts, const QStringList& systemFonts)
 {
     QStringList choices;
-    const QStringList sources[] = {
-        recentFonts, {QStringLiteral("宋体"), QStringLiteral("黑体")}, systemFonts};
+    const QStringList sources[] = {mappedFamilies(), recentFonts, systemFonts};
     for (const QStringList& source : sources)
         for (const QString& font : source)
-            if (!font.isEmpty() && !choices.contains(font))
+            if (!font.isEmpty() && !choices.contains(font) && !pdfTextExtractsWrongly(font))
                 choices << font;
     return choices;
 }

@@ -23,8 +23,8 @@ public:
     static bool isNumberBoxText(const QString& typed);
     // The font names of a template's boxes, the most used first (first seen first on a tie).
     static QStringList fontsByUse(const QStringList& boxFonts);
-    // The font chooser's list: the recently used fonts, then 宋体 and 黑体, then the system's
-    // fonts; each name once.
+    // The font chooser's list: 宋体, 黑体, 楷体 and 仿宋, then the recently used fonts, then the
+    // system's fonts; each name once, without the faces whose PDF text extracts wrongly.
     static QStringList fontChoices(const QStringList& recentFonts, const QStringList& systemFonts);
 };
 

@@ -37,7 +37,8 @@ std::optional<TemplateEditResult> checkSizes(const TemplateDraft& draft, Length*
 }
 
 // The image file's bytes, or the refusal: a path that names no file, a file that is no JPEG
-// picture (it could never be shown behind the editors), or a picture too large to hold.
+// picture (it could never be shown behind the editors), a picture of another format whatever its
+// name says, or a picture too large to hold.
 std::optional<TemplateEditResult> readImage(const QString& path, QByteArray* bytes)
 {
     if (!QFileInfo(path.trimmed()).isFile())
@@ -48,6 +49,8 @@ std::optional<TemplateEditResult> readImage(const QString& path, QByteArray* byt
         return std::nullopt;
     case PictureReader::Problem::TooLarge:
         return refused(reader.tooLargeMessage());
+    case PictureReader::Problem::WrongFormat:
+        return refused(TemplateManager::kImageNotJpeg);
     case PictureReader::Problem::Unreadable:
         break;
     }
@@ -139,6 +142,7 @@ bool TemplateManager::deleteTemplate(int code, const QString& userCode) const
                           {QStringLiteral("删除"), QStringLiteral("Code"), QString::number(code),
                            QStringLiteral("报表名称"), record->name, QString()});
         transaction.commit();
+        TemplateStore(m_db).announceChange();
         return true;
     } catch (const SqlError& error) {
         qWarning("template delete failed: %s", error.what());

@@ -26,6 +26,7 @@ public:
     static inline const QString kImageMissing = QStringLiteral("背景图片不能为空");
     static inline const QString kImagePathInvalid = QStringLiteral("图片路径无效");
     static inline const QString kImageUnreadable = QStringLiteral("图片文件无法识别");
+    static inline const QString kImageNotJpeg = QStringLiteral("背景图片必须是JPEG格式（.jpg、.jpeg）");
     static inline const QString kWidthNotANumber = QStringLiteral("【单据页宽】只能为数字");
     static inline const QString kHeightNotANumber = QStringLiteral("【单据页高】只能为数字");
     static inline const QString kWidthOutOfRange = QStringLiteral("【单据页宽】应大于0，且不超过1000厘米");

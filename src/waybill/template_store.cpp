@@ -3,6 +3,7 @@
 #include "common/name_order.h"
 #include "db/database.h"
 #include "db/sql_values.h"
+#include "shell/data_changes.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -138,6 +139,7 @@ int TemplateStore::insert(const WaybillTemplate& t) const
                storedCm(t.offsetTop), int(t.feed), t.numbering.autoNumber, t.numbering.prefix,
                t.numbering.currentNumber, t.numbering.checkRule, t.numbering.suffix, t.numbering.increment,
                t.frequentlyUsed, t.disabled});
+    announceChange();
     // FullName is unique, so the name finds the row on both engines without RETURNING.
     return m_db.scalar(QStringLiteral("SELECT Code FROM ReportExp WHERE FullName=?"), {t.name}).toInt();
 }
@@ -145,23 +147,37 @@ int TemplateStore::insert(const WaybillTemplate& t) const
 bool TemplateStore::updateNameAndSize(int code, const QString& name, Length paperWidth,
                                       Length paperHeight) const
 {
-    return m_db.exec(QStringLiteral("UPDATE ReportExp SET FullName=?,Width=?,Height=? WHERE Code=?"),
-                     {name, storedCm(paperWidth), storedCm(paperHeight), code}) > 0;
+    return announced(
+        m_db.exec(QStringLiteral("UPDATE ReportExp SET FullName=?,Width=?,Height=? WHERE Code=?"),
+                  {name, storedCm(paperWidth), storedCm(paperHeight), code}));
 }
 
 bool TemplateStore::setImage(int code, const QByteArray& image) const
 {
-    return m_db.exec(QStringLiteral("UPDATE ReportExp SET PicImage=? WHERE Code=?"), {image, code}) > 0;
+    return announced(
+        m_db.exec(QStringLiteral("UPDATE ReportExp SET PicImage=? WHERE Code=?"), {image, code}));
 }
 
 bool TemplateStore::setFrequentlyUsed(int code, bool on) const
 {
-    return m_db.exec(QStringLiteral("UPDATE ReportExp SET Usually=? WHERE Code=?"), {on, code}) > 0;
+    return announced(m_db.exec(QStringLiteral("UPDATE ReportExp SET Usually=? WHERE Code=?"), {on, code}));
 }
 
 bool TemplateStore::setDisabled(int code, bool on) const
 {
-    return m_db.exec(QStringLiteral("UPDATE ReportExp SET Stop=? WHERE Code=?"), {on, code}) > 0;
+    return announced(m_db.exec(QStringLiteral("UPDATE ReportExp SET Stop=? WHERE Code=?"), {on, code}));
+}
+
+void TemplateStore::announceChange() const
+{
+    DataChanges::announce(DataChanges::Topic::Templates, m_db);
+}
+
+bool TemplateStore::announced(int changedRows) const
+{
+    if (changedRows > 0)
+        announceChange();
+    return changedRows > 0;
 }
 
 bool TemplateStore::savePageSettings(const QString& name, Length offsetLeft, Length offsetTop,

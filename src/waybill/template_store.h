@@ -12,7 +12,7 @@ class Database;
 
 // Reads and writes templates (ReportExp). A template is joined to its placements (ReportSub) and
 // saved waybills (ExpressList) by its name; Code is only a row key. Statements throw SqlError;
-// writes run in the caller's transaction when it has one.
+// writes run in the caller's transaction when it has one; each is announced to open windows.
 class TemplateStore
 {
 public:
@@ -45,9 +45,14 @@ public:
     // template; false when no template has the name.
     bool savePageSettings(const QString& name, Length offsetLeft, Length offsetTop, Length paperWidth,
                           Length paperHeight, WaybillTemplate::FeedDirection feed) const;
+    // Tells open windows that the list of templates or a template's image changed (the writes
+    // above do it themselves).
+    void announceChange() const;
 
 private:
     std::optional<WaybillTemplate> readOne(const QString& condition, const QVariant& value) const;
+    // True when rows changed, which is then announced.
+    bool announced(int changedRows) const;
 
     const Database& m_db;
 };

@@ -104,6 +104,7 @@ private slots:
     void pickerWalksPathAndHandsToRightsWindow();
     void pickerSearchDisablesAddAndBack();
     void longListIsCountedAndCtrlEndReachesItsLastRow();
+    void contactsSavedElsewhereAppear();
     void firstColumnsStayWhenScrollingSideways_data();
     void firstColumnsStayWhenScrollingSideways();
 
@@ -321,6 +322,22 @@ void TestContactListWindow::deleteOfQuickSaveGroupExplainedBeforeAsking()
     QCOMPARE(driver.tipTexts(), QStringList{"【开单新增】是系统分组，不能删除"});
     QCOMPARE(rowCount(main(), "Btype"), 6);
     QCOMPARE(w->currentKey(), QString("00000"));
+}
+
+// A waybill saved in the entry window adds its recipient to "开单新增"; an open list shows it.
+void TestContactListWindow::contactsSavedElsewhereAppear()
+{
+    insertContact(main(), ContactKind::Recipient, "00001", "00000", 1, false, "快甲");
+    seedTree();
+    ContactListWindow* w = openList();
+    w->showSaved("00000", "00001");
+    QCOMPARE(grid(w)->model()->rowCount(), 1);
+    const ContactTree tree(main(), ContactKind::Recipient, m_context->currentUserCode());
+    const QString code = tree.addToQuickSaveGroup(fieldsNamed("快乙"));
+    QVERIFY(!code.isEmpty());
+    QTRY_COMPARE(grid(w)->model()->rowCount(), 2);
+    QCOMPARE(cell(w, 1, 1), QString("快乙"));
+    QCOMPARE(w->currentKey(), QString("00001")); // the current row stays
 }
 
 void TestContactListWindow::saveOrderStoresDraggedOrder()

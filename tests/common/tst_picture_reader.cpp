@@ -47,12 +47,15 @@ void TestPictureReader::readsOnlyAllowedPicturesWithinTheLimit_data()
     constexpr int none = int(PictureReader::Problem::None);
     constexpr int unreadable = int(PictureReader::Problem::Unreadable);
     constexpr int tooLarge = int(PictureReader::Problem::TooLarge);
+    constexpr int wrongFormat = int(PictureReader::Problem::WrongFormat);
     QTest::newRow("template: JPEG") << false << encoded("JPEG", QSize(831, 480)) << none;
     QTest::newRow("template: JPEG at the limit") << false << encoded("JPEG", QSize(6000, 8)) << none;
     QTest::newRow("template: JPEG too wide") << false << encoded("JPEG", QSize(6001, 8)) << tooLarge;
     QTest::newRow("template: JPEG too high") << false << encoded("JPEG", QSize(8, 6001)) << tooLarge;
-    QTest::newRow("template: PNG") << false << encoded("PNG", QSize(40, 10)) << unreadable;
-    QTest::newRow("template: BMP") << false << encoded("BMP", QSize(40, 10)) << unreadable;
+    // 6000 × 6000 in colour needs 137 MB decoded, more than Qt's usual 128 MB cap.
+    QTest::newRow("template: JPEG of 6000 × 6000") << false << encoded("JPEG", QSize(6000, 6000)) << none;
+    QTest::newRow("template: PNG") << false << encoded("PNG", QSize(40, 10)) << wrongFormat;
+    QTest::newRow("template: BMP") << false << encoded("BMP", QSize(40, 10)) << wrongFormat;
     QTest::newRow("template: cut JPEG") << false << encoded("JPEG", QSize(40, 10)).left(20) << unreadable;
     QTest::newRow("template: text") << false << QByteArray("not a picture") << unreadable;
     QTest::newRow("banner: PNG") << true << encoded("PNG", QSize(431, 68)) << none;
@@ -61,7 +64,7 @@ void TestPictureReader::readsOnlyAllowedPicturesWithinTheLimit_data()
     QTest::newRow("banner: PNG too large") << true << encoded("PNG", QSize(5700, 8)) << tooLarge;
     QTest::newRow("banner: PNG chunk claiming 1.5 GB") << true << pngClaimingGigabytes() << unreadable;
     QTest::newRow("banner: GIF") << true << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14)
-                                 << unreadable;
+                                 << wrongFormat;
 }
 
 void TestPictureReader::readsOnlyAllowedPicturesWithinTheLimit()

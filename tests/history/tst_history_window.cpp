@@ -27,6 +27,7 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -59,6 +60,7 @@ private slots:
     void commonSearchTextReachesItsWholeLength();
     void reprintShowsThePreview();
     void severalWindowsAtOnce();
+    void firstColumnsStayAndNumbersFit();
 
 private:
     HistoryWindow* openWindow();
@@ -543,6 +545,39 @@ void TestHistoryWindow::severalWindowsAtOnce()
     // The other window keeps what it showed until it lists again.
     QCOMPARE(windows.last()->rowCount(), 1);
     QCOMPARE(windows.first()->rowCount(), 0);
+}
+
+// 行号 and 流水号 stay at the left edge while the grid scrolls sideways; a row number of a
+// million and an 11-digit mobile number show whole.
+void TestHistoryWindow::firstColumnsStayAndNumbersFit()
+{
+    addWaybill(main(), {1, "张三", QDate::currentDate()});
+    addWaybill(main(), {2, "李四", QDate::currentDate()});
+    openWindow();
+    QTableView* view = grid();
+    const QFontMetrics metrics = view->fontMetrics();
+    for (int c : {HistoryColumns::kRowNumber, HistoryColumns::kSerial})
+        QVERIFY2(view->columnWidth(c) >= metrics.horizontalAdvance("1000000") + 8,
+                 qPrintable(headerText(view, c)));
+    for (int c : {HistoryColumns::kSenderMobile, HistoryColumns::kSenderPhone,
+                  HistoryColumns::kRecipientMobile, HistoryColumns::kRecipientPhone})
+        QVERIFY2(view->columnWidth(c) >= metrics.horizontalAdvance("18521237456") + 8,
+                 qPrintable(headerText(view, c)));
+    QCOMPARE(headerText(view, HistoryColumns::kSenderMobile), QString("寄件人手机"));
+    QCOMPARE(headerText(view, HistoryColumns::kRecipientPhone), QString("收件人电话"));
+
+    auto* frozen = view->findChild<QTableView*>("StringGrid1_Frozen");
+    QVERIFY(frozen);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    QVERIFY(view->columnViewportPosition(1) < 0); // the grid itself scrolled the serial away
+    QVERIFY(frozen->isVisible());
+    QCOMPARE(frozen->geometry().left(), view->viewport()->geometry().left());
+    QCOMPARE(frozen->width(), view->columnWidth(0) + view->columnWidth(1));
+    QVERIFY(frozen->isColumnHidden(2));
+    QCOMPARE(frozen->model()->index(1, 1).data().toString(), cellText(view, 1, 1));
+    const QRect serialCell = frozen->visualRect(frozen->model()->index(1, 1));
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, serialCell.center());
+    QCOMPARE(m_window->currentRow(), 1);
 }
 
 QTEST_MAIN(TestHistoryWindow)

@@ -252,10 +252,13 @@ void TestTemplateDesign::fontChooserListsTheTemplatesFontsFirst()
     const QStringList byUse =
         DesignerRules::fontsByUse({"黑体", "楷体", "", "楷体", "Arial", "黑体", "楷体"});
     QCOMPARE(byUse, (QStringList{"楷体", "黑体", "Arial"}));
-    QCOMPARE(DesignerRules::fontChoices(byUse, {"Arial", "DejaVu Sans", "楷体"}),
-             (QStringList{"楷体", "黑体", "Arial", "宋体", "DejaVu Sans"}));
-    QCOMPARE(DesignerRules::fontChoices({}, {"DejaVu Sans", "宋体"}),
-             (QStringList{"宋体", "黑体", "DejaVu Sans"}));
+    // The names users know lead; faces whose PDF text extracts wrongly are not offered.
+    QCOMPARE(DesignerRules::fontChoices(byUse, {"Arial", "DejaVu Sans", "Noto Serif CJK SC", "楷体"}),
+             (QStringList{"宋体", "黑体", "楷体", "仿宋", "Arial", "DejaVu Sans"}));
+    QCOMPARE(
+        DesignerRules::fontChoices({"Noto Sans CJK SC", "Courier"},
+                                   {"DejaVu Sans", "Noto Sans Mono CJK SC", "宋体", "Source Han Serif SC"}),
+        (QStringList{"宋体", "黑体", "楷体", "仿宋", "Courier", "DejaVu Sans"}));
 }
 
 void TestTemplateDesign::saveWritesEveryCatalogueItemTheIconsAndTheLog()

@@ -81,6 +81,15 @@ private slots:
     void layoutMarginKeepsRoomBelowAndRight();
     void testPrintShowsTheCalibrationPage();
     void testPrintKeepsTheFormOnThePaper();
+    void oneSelectionForListCanvasAndControls();
+    void undoAndRedoWhereverTheFocusIs_data();
+    void undoAndRedoWhereverTheFocusIs();
+    void numberBoxesReplaceTheirWholeText();
+    void tickedItemComesToTheFrontSelected();
+    void narrowWindowKeepsItsButtons();
+    void showsTheLargestAcceptedForm();
+    void unreadableLayoutIsNotOpened_data();
+    void unreadableLayoutIsNotOpened();
 
 private:
     const Database& main() const { return m_context->data()->main(); }
@@ -91,6 +100,8 @@ private:
     // A ticked item of the demo form; `nth` counts from 0.
     QString shownItem(int nth = 0) const;
     QRect boxOf(const QString& name) const { return m_window->document().item(name)->box; }
+    // The first entry of the list that is not ticked.
+    QListWidgetItem* untickedEntry() const;
     void clickBox(const QString& name, Qt::KeyboardModifiers modifiers = {});
     void clickButton(const QString& name);
     void spinClick(int number, bool up);
@@ -134,6 +145,14 @@ QString TestTemplateDesignerWindow::shownItem(int nth) const
         if (item.visible && !TemplateDesign::isIcon(item) && nth-- == 0)
             return item.name;
     return {};
+}
+
+QListWidgetItem* TestTemplateDesignerWindow::untickedEntry() const
+{
+    for (int i = 0; i < list()->count(); ++i)
+        if (list()->item(i)->checkState() == Qt::Unchecked)
+            return list()->item(i);
+    return nullptr;
 }
 
 void TestTemplateDesignerWindow::clickBox(const QString& name, Qt::KeyboardModifiers modifiers)
@@ -435,25 +454,27 @@ void TestTemplateDesignerWindow::shiftDownFocusesTheSelectedEntrysBoxFirst()
     const QRect before = boxOf(name);
     const QRect icon = boxOf("点击收件人");
     list()->setCurrentItem(list()->findItems(name, Qt::MatchExactly).first());
-    clickBox("点击收件人");
-    QCOMPARE(m_window->canvas()->currentItem(), QString("点击收件人"));
-    QCOMPARE(list()->currentItem()->text(), name);
-
-    QTest::keyClick(m_window->canvas()->frameOf("点击收件人"), Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(m_window->canvas()->selection(), QStringList{name});
+
+    // From the item list, the box first takes the focus, then grows.
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), m_window->canvas()->frameOf(name));
     QCOMPARE(boxOf(name), before.adjusted(0, 0, 0, 1));
-    QCOMPARE(boxOf("点击收件人"), icon);
     QCOMPARE(edit(4)->text(), QString::number(before.height() + 1));
-
-    // From the item list too; Shift+Up stays with the focused box.
     list()->setFocus();
     QTest::keyClick(list(), Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(boxOf(name), before.adjusted(0, 0, 0, 2));
     QCOMPARE(list()->currentItem()->text(), name);
+    QCOMPARE(boxOf("点击收件人"), icon);
+
+    // A clicked icon is the selection: no list entry, Shift+Up and Shift+Down size the icon.
     clickBox("点击收件人");
+    QCOMPARE(list()->currentItem(), nullptr);
     QTest::keyClick(m_window->canvas()->frameOf("点击收件人"), Qt::Key_Up, Qt::ShiftModifier);
     QCOMPARE(boxOf("点击收件人"), icon.adjusted(0, 0, 0, -1));
+    QTest::keyClick(m_window->canvas()->frameOf("点击收件人"), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(boxOf("点击收件人"), icon);
     QCOMPARE(boxOf(name), before.adjusted(0, 0, 0, 2));
 }
 
@@ -502,30 +523,42 @@ void TestTemplateDesignerWindow::formatChangesApplyToEverySelectedBoxInOneStep()
     QCOMPARE(*m_window->document().item(b), bBefore);
     QVERIFY(!m_window->document().isModified());
 
-    // Ctrl+click takes b out of the selection but leaves it the list's entry: only b changes.
+    // Ctrl+click takes b out of the selection: a is the selection, in the list and the
+    // controls too, and only a changes.
     clickBox(b, Qt::ControlModifier);
     QCOMPARE(m_window->canvas()->selection(), QStringList{a});
-    QCOMPARE(list()->currentItem()->text(), b);
+    QCOMPARE(list()->currentItem()->text(), a);
     const bool italicA = m_window->document().item(a)->font.italic;
     const bool italicB = m_window->document().item(b)->font.italic;
+    QCOMPARE(child<QAbstractButton>(m_window.get(), "FrB2")->isChecked(), italicA);
     clickButton("FrB2");
-    QCOMPARE(m_window->document().item(b)->font.italic, !italicB);
-    QCOMPARE(m_window->document().item(a)->font.italic, italicA);
+    QCOMPARE(m_window->document().item(a)->font.italic, !italicA);
+    QCOMPARE(m_window->document().item(b)->font.italic, italicB);
 }
 
 void TestTemplateDesignerWindow::fontChooserListsTheTemplatesFontsFirst()
 {
     auto* fonts = child<QComboBox>(m_window.get(), "C2");
-    QCOMPARE(fonts->itemText(0), m_window->document().item(shownItem())->font.family);
+    const QStringList known{"宋体", "黑体", "楷体", "仿宋"};
+    QStringList shownFonts;
+    for (int i = 0; i < fonts->count(); ++i)
+        shownFonts << fonts->itemText(i);
+    QCOMPARE(shownFonts.mid(0, 4), known);
+    QCOMPARE(shownFonts.filter("CJK"), QStringList());
+    // The template's own fonts come next, the last chosen one first.
+    const QString templateFont = m_window->document().item(shownItem())->font.family;
+    if (!known.contains(templateFont))
+        QCOMPARE(shownFonts.at(4), templateFont);
     const QString chosen = fonts->itemText(fonts->count() - 1);
+    QVERIFY(!known.contains(chosen));
     const QString name = shownItem();
     clickBox(name);
     fonts->setEditText(chosen);
     emit fonts->lineEdit()->editingFinished();
     QCOMPARE(m_window->document().item(name)->font.family, chosen);
-    QCOMPARE(fonts->itemText(0), chosen);
+    QCOMPARE(fonts->itemText(4), chosen);
     QCOMPARE(fonts->currentText(), chosen);
-    QCOMPARE(fonts->findText(chosen), 0); // listed once
+    QCOMPARE(fonts->findText(chosen), 4); // listed once
 }
 
 void TestTemplateDesignerWindow::passingThroughTheChoosersChangesNoBox()
@@ -734,6 +767,191 @@ void TestTemplateDesignerWindow::testPrintKeepsTheFormOnThePaper()
     QVERIFY2(inked(8) > 250, qPrintable(QString::number(inked(8))));
     // 13 mm to the right of the frame is the inside of the form.
     QVERIFY2(inked(8 + 49) < 100, qPrintable(QString::number(inked(8 + 49))));
+}
+
+void TestTemplateDesignerWindow::oneSelectionForListCanvasAndControls()
+{
+    const QString shown = shownItem();
+    const DesignItem shownBefore = *m_window->document().item(shown);
+    QListWidgetItem* hidden = untickedEntry();
+    QVERIFY(hidden);
+    const QRect hiddenBox = boxOf(hidden->text());
+
+    // The unticked entry chosen after a box: the box loses its frame, the numbers move the entry's.
+    clickBox(shown);
+    list()->setCurrentItem(hidden);
+    QVERIFY(m_window->canvas()->selection().isEmpty());
+    QCOMPARE(edits(), (QStringList{QString::number(hiddenBox.left()), QString::number(hiddenBox.top()),
+                                   QString::number(hiddenBox.width()), QString::number(hiddenBox.height())}));
+    edit(1)->setText("300");
+    QTest::keyClick(edit(1), Qt::Key_Return);
+    QCOMPARE(boxOf(hidden->text()).left(), 300);
+    QCOMPARE(boxOf(shown), shownBefore.box);
+    QCOMPARE(list()->currentItem(), hidden);
+
+    // A list entry of a placed box frames that box.
+    list()->setCurrentItem(list()->findItems(shown, Qt::MatchExactly).first());
+    QCOMPARE(m_window->canvas()->selection(), QStringList{shown});
+
+    // A dragged icon is the selection: the numbers show the icon, the format controls no box.
+    clickBox("点击收件人");
+    FrameWidget* iconFrame = m_window->canvas()->frameOf("点击收件人");
+    dragBy(iconFrame, iconFrame->rect().center(), QPoint(7, 0));
+    QCOMPARE(m_window->canvas()->selection(), QStringList{"点击收件人"});
+    QCOMPARE(list()->currentItem(), nullptr);
+    QCOMPARE(edit(1)->text(), QString::number(boxOf("点击收件人").left()));
+    auto* fonts = child<QComboBox>(m_window.get(), "C2");
+    QCOMPARE(fonts->currentText(), QString());
+    for (const char* control : {"C2", "C3", "FrB1", "FrB4", "CheckBox1", "CheckBox2", "Edit5"})
+        QVERIFY2(!child<QWidget>(m_window.get(), control)->isEnabled(), control);
+    for (const char* control : {"FrB1", "FrB2", "FrB3", "FrB4", "FrB5", "FrB6", "CheckBox1", "CheckBox2"})
+        QVERIFY2(!child<QAbstractButton>(m_window.get(), control)->isChecked(), control);
+    spinClick(5, true);
+    QCOMPARE(*m_window->document().item(shown), shownBefore);
+}
+
+void TestTemplateDesignerWindow::undoAndRedoWhereverTheFocusIs_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("where Delete leaves it") << QString();
+    QTest::newRow("font chooser") << "C2";
+    QTest::newRow("size chooser") << "C3";
+    QTest::newRow("number box") << "Edit1";
+}
+
+void TestTemplateDesignerWindow::undoAndRedoWhereverTheFocusIs()
+{
+    QFETCH(QString, focus);
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    const QString name = shownItem();
+    clickBox(name);
+    QTest::keyClick(m_window->canvas()->frameOf(name), Qt::Key_Delete);
+    QVERIFY(!m_window->document().item(name)->visible);
+    if (!focus.isEmpty()) {
+        QWidget* control = child<QWidget>(m_window.get(), focus);
+        auto* chooser = qobject_cast<QComboBox*>(control);
+        (chooser ? chooser->lineEdit() : control)->setFocus();
+    }
+    QWidget* target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY2(m_window->document().item(name)->visible, qPrintable(target->objectName()));
+    QTest::keyClick(target, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(!m_window->document().item(name)->visible);
+}
+
+void TestTemplateDesignerWindow::numberBoxesReplaceTheirWholeText()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    const QString name = shownItem();
+    clickBox(name);
+    // A click into the box selects its number, so typing replaces it.
+    QTest::mouseClick(edit(1), Qt::LeftButton, {}, QPoint(4, edit(1)->height() / 2));
+    QTRY_COMPARE(edit(1)->selectedText(), edit(1)->text());
+    QTest::keyClicks(edit(1), "300");
+    QTest::keyClick(edit(1), Qt::Key_Return);
+    QCOMPARE(boxOf(name).left(), 300);
+    // Ctrl+A does the same.
+    edit(1)->deselect();
+    edit(1)->setCursorPosition(1);
+    QTest::keyClick(edit(1), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(edit(1)->selectedText(), QString("300"));
+    QTest::keyClicks(edit(1), "42");
+    QTest::keyClick(edit(1), Qt::Key_Return);
+    QCOMPARE(boxOf(name).left(), 42);
+}
+
+void TestTemplateDesignerWindow::tickedItemComesToTheFrontSelected()
+{
+    // An unticked item earlier in the list laid exactly under a placed one further down.
+    QListWidgetItem* hidden = untickedEntry();
+    QVERIFY(hidden);
+    QString above;
+    for (int i = list()->row(hidden) + 1; i < list()->count() && above.isEmpty(); ++i)
+        if (list()->item(i)->checkState() == Qt::Checked)
+            above = list()->item(i)->text();
+    QVERIFY(!above.isEmpty());
+    DesignItem moved = *m_window->document().item(hidden->text());
+    moved.box = boxOf(above);
+    m_window->document().change("移动", {moved});
+
+    hidden->setCheckState(Qt::Checked);
+    const QPoint middle = m_window->canvas()->screenBox(above).center();
+    QCOMPARE(m_window->canvas()->itemAt(middle), hidden->text());
+    QCOMPARE(m_window->canvas()->selection(), QStringList{hidden->text()});
+    QVERIFY(m_window->canvas()->frameOf(hidden->text()));
+    QCOMPARE(list()->currentItem(), hidden);
+    QCOMPARE(edit(1)->text(), QString::number(boxOf(above).left()));
+}
+
+void TestTemplateDesignerWindow::narrowWindowKeepsItsButtons()
+{
+    auto buttonsFit = [this] {
+        for (const char* name : {"RedoButton", "TestPrint", "Button1", "Button2"}) {
+            auto* button = child<QWidget>(m_window.get(), name);
+            const int right = button->mapTo(m_window.get(), button->rect().bottomRight()).x();
+            if (right >= m_window->width())
+                return QString("%1 ends at %2 of %3").arg(name).arg(right).arg(m_window->width());
+        }
+        return QString();
+    };
+    m_window->resize(700, 500);
+    QCOMPARE(buttonsFit(), QString());
+
+    // A narrow size stored earlier does not come back either.
+    m_window->close();
+    LayoutStore store(m_context->data()->config());
+    LayoutRow row = store.read("快递单设计调整");
+    QVERIFY(row.width() > 700);
+    row.setSize(640, 500);
+    store.write(row);
+    openDesigner();
+    QCOMPARE(buttonsFit(), QString());
+}
+
+void TestTemplateDesignerWindow::showsTheLargestAcceptedForm()
+{
+    main().exec("UPDATE ReportExp SET PicImage=? WHERE FullName=?",
+                {jpegBytes(Qt::red, QSize(6000, 6000)), kDemo});
+    openDesigner();
+    QCOMPARE(m_window->canvas()->backgroundSize(), QSize(6000, 6000));
+}
+
+void TestTemplateDesignerWindow::unreadableLayoutIsNotOpened_data()
+{
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<bool>("placementsReadable");
+    QTest::newRow("placements unreadable") << kDemo << false;
+    QTest::newRow("no such template") << QString("无此模板") << true;
+}
+
+void TestTemplateDesignerWindow::unreadableLayoutIsNotOpened()
+{
+    QFETCH(QString, templateName);
+    QFETCH(bool, placementsReadable);
+    m_window.reset();
+    const QStringList before = placementRows(main());
+    if (!placementsReadable)
+        main().exec("ALTER TABLE ReportSub RENAME TO ReportSubAway");
+
+    // A window made all the same shows nothing and saves nothing.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("layout designer: "));
+    TemplateDesignerWindow window(*m_context, templateName, nullptr);
+    QVERIFY(!window.isLoaded());
+    QVERIFY(!window.save());
+
+    ModalDriver driver;
+    driver.confirmTip();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("layout designer: "));
+    QVERIFY(!TemplateDesignerWindow::design(*m_context, templateName, nullptr));
+    QVERIFY(driver.allAnswered());
+    QCOMPARE(driver.tipTexts(),
+             QStringList{QString("快递模板【%1】的布局读取失败，无法打开设计窗口").arg(templateName)});
+    QCOMPARE(driver.windows().size(), 1); // the message, never the designer
+
+    if (!placementsReadable)
+        main().exec("ALTER TABLE ReportSubAway RENAME TO ReportSub");
+    QCOMPARE(placementRows(main()), before);
 }
 
 QTEST_MAIN(TestTemplateDesignerWindow)

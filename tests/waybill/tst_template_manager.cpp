@@ -120,7 +120,11 @@ void TestTemplateManager::addRefusals_data()
         QTest::newRow(qPrintable(e + "a PNG picture")) << int(engine) << "新"
                                                        << "form.png"
                                                        << "22"
-                                                       << "图片文件无法识别";
+                                                       << "背景图片必须是JPEG格式（.jpg、.jpeg）";
+        QTest::newRow(qPrintable(e + "a PNG named .jpg")) << int(engine) << "新"
+                                                          << "renamed.jpg"
+                                                          << "22"
+                                                          << "背景图片必须是JPEG格式（.jpg、.jpeg）";
         QTest::newRow(qPrintable(e + "picture too large"))
             << int(engine) << "新"
             << "huge.jpg"
@@ -140,6 +144,7 @@ void TestTemplateManager::addRefusals()
     insertTemplate(*db, "EMS");
     writeTestFile(m_dir->filePath("notes.jpg"), "not a picture");
     QImage(8, 8, QImage::Format_RGB32).save(m_dir->filePath("form.png"), "PNG");
+    QImage(8, 8, QImage::Format_RGB32).save(m_dir->filePath("renamed.jpg"), "PNG");
     writeTestFile(m_dir->filePath("huge.jpg"), jpegBytes(Qt::white, QSize(8, 6001)));
     const QString path = image.trimmed().isEmpty() ? image : m_dir->filePath(image);
     const TemplateEditResult result = TemplateManager(*db).addTemplate({name, path, width, "12.7"});

@@ -98,6 +98,9 @@ private slots:
     void separatorChoosesANeighbour_data();
     void separatorChoosesANeighbour();
     void templateSwitchPlacesAndProposes();
+    void templateListFollowsTheStore();
+    void everyTemplateShowsItsOwnForm_data();
+    void everyTemplateShowsItsOwnForm();
     void enterMovesInTabOrder();
     void capitalDigitsMoveOn();
     void amountsInCapitals();
@@ -397,8 +400,9 @@ void TestWaybillEntryWindow::templateSwitchPlacesAndProposes()
     const QImage demoImage = image->pixmap().toImage();
     chooseTemplate(window, kFullTemplate);
     QCOMPARE(window->currentTemplate(), kFullTemplate);
-    // Without an image of its own the form shown before stays.
-    QCOMPARE(image->pixmap().toImage(), demoImage);
+    // Without an image of its own no form shows, never the one shown before.
+    QVERIFY(!demoImage.isNull());
+    QVERIFY(image->pixmap().isNull());
     QCOMPARE(window->editors().placedItems(), QSet<int>(kFullItems.begin(), kFullItems.end()));
     QVERIFY(!editor(window, 65)->isVisible());
     QCOMPARE(text(window, C::kWaybillNumber), QString("KD101"));
@@ -419,6 +423,55 @@ void TestWaybillEntryWindow::templateSwitchPlacesAndProposes()
                 {jpegBytes(Qt::red, QSize(300, 200)), kFullTemplate});
     chooseTemplate(window, kFullTemplate);
     QCOMPARE(image->pixmap().size(), QSize(300, 200));
+}
+
+void TestWaybillEntryWindow::templateListFollowsTheStore()
+{
+    WaybillEntryWindow* window = openWindow();
+    auto* chooser = child<QComboBox>(window, "ComboBox1");
+    const QString shown = window->currentTemplate();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(chooser->findText("新模板"), -1);
+    // Made in template management while the window is open.
+    WaybillTemplate made;
+    made.name = "新模板";
+    made.frequentlyUsed = true;
+    const int code = TemplateStore(main()).insert(made);
+    QTRY_VERIFY(chooser->findText("新模板") >= 0);
+    QCOMPARE(window->currentTemplate(), shown);
+    TemplateStore(main()).setDisabled(code, true);
+    QTRY_COMPARE(chooser->findText("新模板"), -1);
+    QCOMPARE(window->currentTemplate(), shown);
+    // The template in use disabled: a new waybill goes on with one still offered.
+    TemplateStore(main()).setDisabled(code, false);
+    TemplateStore(main()).setDisabled(TemplateStore(main()).readByName(shown)->code, true);
+    QTRY_COMPARE(window->currentTemplate(), QString("新模板"));
+    QCOMPARE(chooser->findText(shown), -1);
+}
+
+void TestWaybillEntryWindow::everyTemplateShowsItsOwnForm_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("JPEG of 6000 × 6000") << jpegBytes(Qt::red, QSize(6000, 6000)) << QSize(6000, 6000);
+    QTest::newRow("PNG") << pngBytes(QSize(300, 200)) << QSize();
+    QTest::newRow("cut JPEG") << jpegBytes(Qt::red, QSize(300, 200)).left(400) << QSize();
+}
+
+void TestWaybillEntryWindow::everyTemplateShowsItsOwnForm()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(QSize, shown);
+    addFullTemplate();
+    main().exec("UPDATE ReportExp SET PicImage=? WHERE FullName=?", {picture, kFullTemplate});
+    WaybillEntryWindow* window = openWindow();
+    chooseTemplate(window, kDemoTemplateName);
+    auto* image = child<QLabel>(window, "Img_Panel");
+    QCOMPARE(image->pixmap().size(), QSize(831, 480));
+    if (!shown.isValid())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("form image of .* not decoded"));
+    chooseTemplate(window, kFullTemplate);
+    QCOMPARE(image->pixmap().size(), shown.isValid() ? shown : QSize(0, 0));
 }
 
 void TestWaybillEntryWindow::enterMovesInTabOrder()

@@ -325,11 +325,15 @@ private slots:
                                  QStringLiteral("广东省广州市天河区体育西路191号"),
                                  QStringLiteral("√"),
                                  QStringLiteral("2026-12-13"),
-                                 QStringLiteral("壹佰贰拾叁元整")};
+                                 QStringLiteral("壹佰贰拾叁元整"),
+                                 QStringLiteral("寄件人手机日期"),
+                                 QStringLiteral("收件人手写签名日")};
+        // Every family the designer offers first: 宋体, 黑体, 楷体, 仿宋 in turn.
+        const QStringList families = mappedFamilies();
         QList<PrintableItem> items;
         for (int i = 0; i < values.size(); ++i)
-            items << item(values.at(i), QRect(100, 40 + 60 * i, 600, 40), ComFont::Alignment::Left, 12,
-                          i % 2 ? QStringLiteral("黑体") : QStringLiteral("宋体"));
+            items << item(values.at(i), QRect(100, 30 + 55 * i, 600, 40), ComFont::Alignment::Left, 12,
+                          families.at(i % families.size()));
         QTemporaryDir dir;
         const QList<PdfWord> words =
             pdfWords(printPdf(buildWaybillReport(demoPaper(), items), dir.filePath(QStringLiteral("t.pdf"))));
@@ -363,6 +367,8 @@ private slots:
         QTest::newRow("宋体") << QStringLiteral("宋体") << QStringLiteral("AR PL UMing");
         QTest::newRow("新宋体") << QStringLiteral("新宋体") << QStringLiteral("AR PL UMing");
         QTest::newRow("黑体") << QStringLiteral("黑体") << QStringLiteral("WenQuanYi Zen Hei");
+        QTest::newRow("楷体") << QStringLiteral("楷体") << QStringLiteral("AR PL UKai");
+        QTest::newRow("仿宋") << QStringLiteral("仿宋") << QStringLiteral("AR PL UMing");
         QTest::newRow("unknown") << QStringLiteral("不存在的字体") << QStringLiteral("AR PL UMing");
     }
 

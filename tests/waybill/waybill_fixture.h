@@ -56,16 +56,28 @@ inline int insertTemplate(const Database& db, const QString& name, bool usually 
     return db.scalar(QStringLiteral("SELECT Code FROM ReportExp WHERE FullName=?"), {name}).toInt();
 }
 
-// JPEG bytes of a small picture of the given colour.
-inline QByteArray jpegBytes(const QColor& colour = Qt::white, const QSize& size = QSize(40, 30))
+// The bytes of a picture file of one colour.
+inline QByteArray pictureBytes(const char* format, const QColor& colour, const QSize& size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+// JPEG bytes of a small picture of the given colour.
+inline QByteArray jpegBytes(const QColor& colour = Qt::white, const QSize& size = QSize(40, 30))
+{
+    return pictureBytes("JPEG", colour, size);
+}
+
+// PNG bytes, which a template does not take for its form.
+inline QByteArray pngBytes(const QSize& size = QSize(40, 30))
+{
+    return pictureBytes("PNG", Qt::white, size);
 }
 
 // Every placement row (of one template, or of all when the name is empty), one text per row.

@@ -2,6 +2,7 @@
 
 #include "addressbook/contact_codes.h"
 #include "addressbook/ui/contact_list_model.h"
+#include "shell/data_changes.h"
 #include "shell/ui/frozen_columns.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/row_band_delegate.h"
@@ -30,6 +31,7 @@ ContactBrowser::ContactBrowser(const ContactStore& store, bool withMoveTicks, QW
         emit rowChanged();
     });
     connect(m_grid, &QTableView::doubleClicked, this, &ContactBrowser::activated);
+    DataChanges::follow(this, DataChanges::Topic::Contacts, store.database(), [this] { refresh(); });
 }
 
 bool ContactBrowser::atTop() const
@@ -64,7 +66,7 @@ void ContactBrowser::showFirstOr(int row)
     emit rowChanged();
 }
 
-void ContactBrowser::listGroup(const QString& group, const QString& select)
+void ContactBrowser::loadGroup(const QString& group)
 {
     m_wholeLength->cancel();
     m_currentGroup = group;
@@ -72,6 +74,11 @@ void ContactBrowser::listGroup(const QString& group, const QString& select)
     m_model->load([&store, group](const PageSeek& seek) { return store.membersAt(group, seek); },
                   store.memberCount(group));
     emit listed();
+}
+
+void ContactBrowser::listGroup(const QString& group, const QString& select)
+{
+    loadGroup(group);
     const int row = m_model->rowOfKey(select);
     if (row >= 0)
         m_grid->setFocus();
@@ -93,6 +100,14 @@ void ContactBrowser::goBack()
 
 void ContactBrowser::search(int item, const QString& text)
 {
+    loadSearch(item, text);
+    showFirstOr(0);
+}
+
+void ContactBrowser::loadSearch(int item, const QString& text)
+{
+    m_searchItem = item;
+    m_searchText = text;
     const ContactStore& store = m_store;
     const ContactStore::Search started = store.startSearch(item, text);
     m_model->load([&store, started](const PageSeek& seek) { return store.searchAt(started, seek); },
@@ -103,7 +118,18 @@ void ContactBrowser::search(int item, const QString& text)
         m_wholeLength->follow([&store, started] { return store.searchCount(started); });
     m_currentGroup.clear();
     emit listed();
-    showFirstOr(0);
+}
+
+void ContactBrowser::refresh()
+{
+    const QString key = currentKey();
+    const int row = currentRow();
+    if (m_currentGroup.isEmpty())
+        loadSearch(m_searchItem, m_searchText);
+    else
+        loadGroup(m_currentGroup);
+    const int keyRow = m_model->rowOfKey(key);
+    showFirstOr(keyRow >= 0 ? keyRow : qMin(row, m_model->rowCount() - 1));
 }
 
 void ContactBrowser::completeListing()

@@ -48,6 +48,9 @@ public:
     static constexpr int kWholeCountDelayMs = DeferredLength::kDelayMs;
     // Counts a provisional search listing through now.
     void completeListing();
+    // Lists the shown group or search again, as stored now, keeping the current row (by its
+    // key) where it is still listed. Runs by itself when contacts change.
+    void refresh();
 
     void restoreColumnWidths(const LayoutRow& row);
 
@@ -64,9 +67,14 @@ protected:
 
 private:
     void showFirstOr(int row);
+    void loadGroup(const QString& group);
+    void loadSearch(int item, const QString& text);
 
     const ContactStore& m_store;
     QString m_currentGroup;
+    // The search shown while m_currentGroup is empty.
+    int m_searchItem = 0;
+    QString m_searchText;
     QTableView* m_grid = nullptr;
     ContactListModel* m_model = nullptr;
     DeferredLength* m_wholeLength = nullptr;

@@ -7,6 +7,7 @@
 #include "addressbook/ui/move_dialog.h"
 #include "db/data_module.h"
 #include "shell/app_context.h"
+#include "shell/data_changes.h"
 #include "shell/layout_store.h"
 #include "shell/permission_string.h"
 #include "shell/ui/button_panel.h"
@@ -71,6 +72,8 @@ ContactListWindow::ContactListWindow(ContactKind kind, AppContext& context, Main
     applyRights();
     buildGroupTree();
     rowClick();
+    // A group may appear or go with the change (a first contact saved into "开单新增").
+    DataChanges::follow(this, DataChanges::Topic::Contacts, m_store.database(), [this] { buildGroupTree(); });
 }
 
 ContactListWindow::~ContactListWindow() = default;

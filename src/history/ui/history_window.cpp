@@ -16,6 +16,7 @@
 #include "shell/ui/column_header_menu.h"
 #include "shell/ui/deferred_length.h"
 #include "shell/ui/dialog_inputs.h"
+#include "shell/ui/frozen_columns.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
 #include "shell/ui/main_window.h"
@@ -49,6 +50,8 @@ const QString kUnsignCaption = QStringLiteral("取消签收");
 // The printer last chosen for waybills is remembered under this key.
 const QString kWaybillPrinterKey = QStringLiteral("KDD");
 constexpr int kDateWindowSlot = 96;
+// 行号 and 流水号.
+constexpr int kFrozenColumns = 2;
 constexpr int kListToggleSlot = 0;
 
 QSet<int> checkColumns()
@@ -138,9 +141,11 @@ void HistoryWindow::buildGrid()
     m_wholeLength = new DeferredLength(m_model, m_grid);
     setUpListGrid(m_grid, checkColumns());
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    const QList<int> widths = HistoryColumns::designWidths();
+    const QList<int> widths = HistoryColumns::designWidths(m_grid->fontMetrics());
     for (int c = 0; c < widths.size(); ++c)
         m_grid->setColumnWidth(c, widths.at(c));
+    // The row number and the serial stay in view while the grid scrolls sideways.
+    new FrozenColumns(m_grid, kFrozenColumns);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &HistoryWindow::gridClick);
     connect(m_grid, &QTableView::doubleClicked, this, &HistoryWindow::openCurrent);
 }
@@ -242,7 +247,7 @@ void HistoryWindow::restoreLayout()
         const LayoutRow row = store.read(layoutKey());
         m_list->setCurrentRow(qBound(0, row.slotInt(kDateWindowSlot, 0), m_list->count() - 1));
         m_listToggle->setChecked(row.slot(kListToggleSlot).trimmed() != QStringLiteral("0"));
-        restoreColumnWidths(m_grid, row, HistoryColumns::designWidths());
+        restoreColumnWidths(m_grid, row, HistoryColumns::designWidths(m_grid->fontMetrics()));
     } catch (const std::exception& e) {
         qWarning().noquote() << "history list: layout not read:" << e.what();
     }

@@ -99,10 +99,10 @@ QString PageCanvas::itemAt(const QPoint& canvasPos) const
 {
     if (!m_document)
         return {};
-    const QList<DesignItem>& items = m_document->items();
+    const QList<const DesignItem*> items = stacked();
     for (qsizetype i = items.size() - 1; i >= 0; --i)
-        if (items.at(i).visible && m_units.toScreen(items.at(i).box).contains(canvasPos))
-            return items.at(i).name;
+        if (items.at(i)->visible && m_units.toScreen(items.at(i)->box).contains(canvasPos))
+            return items.at(i)->name;
     return {};
 }
 
@@ -124,9 +124,30 @@ void PageCanvas::paintEvent(QPaintEvent* event)
     }
     if (!m_document)
         return;
+    for (const DesignItem* item : stacked())
+        if (item->visible && m_units.toScreen(item->box).intersects(exposed))
+            paintItem(painter, *item);
+}
+
+QList<const DesignItem*> PageCanvas::stacked() const
+{
+    QList<const DesignItem*> items;
+    if (!m_document)
+        return items;
     for (const DesignItem& item : m_document->items())
-        if (item.visible && m_units.toScreen(item.box).intersects(exposed))
-            paintItem(painter, item);
+        if (!m_raised.contains(item.name))
+            items << &item;
+    for (const QString& name : m_raised)
+        if (const DesignItem* item = m_document->item(name))
+            items << item;
+    return items;
+}
+
+void PageCanvas::raiseItem(const QString& name)
+{
+    m_raised.removeAll(name);
+    m_raised << name;
+    update(paintedArea(screenBox(name)));
 }
 
 void PageCanvas::paintItem(QPainter& painter, const DesignItem& item) const
@@ -416,6 +437,7 @@ void PageCanvas::documentReset()
 {
     m_selection.clear();
     m_shownBoxes.clear();
+    m_raised.clear();
     endGesture();
     if (m_document)
         for (const DesignItem& item : m_document->items())

@@ -51,6 +51,9 @@ public:
     // The item clicked last among the selected ones; empty when nothing is selected.
     QString currentItem() const { return m_selection.isEmpty() ? QString() : m_selection.last(); }
     void select(const QString& name, bool add = false);
+    // Draws the item above every other (until the document is reset); the document's order is
+    // kept.
+    void raiseItem(const QString& name);
     void clearSelection();
     FrameWidget* frameOf(const QString& name) const;
     QList<FrameWidget*> frames() const;
@@ -91,6 +94,8 @@ private:
     void syncFrames();
     void updateExtent();
     void paintItem(QPainter& painter, const DesignItem& item) const;
+    // The document's items bottom to top: in their order, the raised ones last.
+    QList<const DesignItem*> stacked() const;
     QRect paintedArea(const QRect& screenBox) const;
 
     QPointer<DesignDocument> m_document;
@@ -101,6 +106,7 @@ private:
     QStringList m_selection;
     QHash<QString, FrameWidget*> m_frames;
     QHash<QString, QRect> m_shownBoxes;
+    QStringList m_raised;
 
     Interaction m_interaction = Interaction::Idle;
     FrameHandle m_handle = FrameHandle::None;

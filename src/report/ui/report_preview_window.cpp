@@ -4,10 +4,10 @@
 #include "report/overflow_check.h"
 #include "report/pdf_file.h"
 #include "report/ui/report_printer.h"
+#include "shell/ui/dialog_inputs.h"
 #include "shell/ui/tip_window.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -113,8 +113,8 @@ ReportPreviewWindow::ReportPreviewWindow(ReportRenderer renderer, const Database
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 
     m_chooseFile = [](QWidget* owner) {
-        return QFileDialog::getSaveFileName(owner, QStringLiteral("导出PDF"), QString(),
-                                            QStringLiteral("PDF 文件 (*.pdf)"));
+        return chooseFileToSave(owner, QStringLiteral("ExportPdf"), QStringLiteral("导出PDF"),
+                                QStringLiteral("PDF 文件 (*.pdf)"), QString(), Overwrite::AskedByChooser);
     };
     resize(1000, 700);
     updatePage();

@@ -1,5 +1,7 @@
 #include "shell/ui/dialog_inputs.h"
 
+#include "shell/ui/file_list_texts.h"
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -20,10 +22,17 @@ void nameButtons(QDialog& dialog, QDialogButtonBox::StandardButton accept)
         cancel->setObjectName(QStringLiteral("TC"));
 }
 
+// Qt's own dialog, its file list in the program's language; before a file is selected, which
+// a new model would forget.
+void useOwnDialog(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new FileListTexts(&dialog));
+}
+
 QString runFileDialog(QFileDialog& dialog, const QString& objectName)
 {
     dialog.setObjectName(objectName);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     nameButtons(dialog, dialog.acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save
                                                                        : QDialogButtonBox::Open);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -59,19 +68,20 @@ QString chooseFileToOpen(QWidget* parent, const QString& objectName, const QStri
                          const QString& filter, const QString& directory)
 {
     QFileDialog dialog(parent, caption, directory, filter);
+    useOwnDialog(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     return runFileDialog(dialog, objectName);
 }
 
 QString chooseFileToSave(QWidget* parent, const QString& objectName, const QString& caption,
-                         const QString& filter, const QString& suggestedPath)
+                         const QString& filter, const QString& suggestedPath, Overwrite overwrite)
 {
     QFileDialog dialog(parent, caption, suggestedPath, filter);
+    useOwnDialog(dialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // Overwriting is asked through the tip window by the caller.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, overwrite == Overwrite::AskedByCaller);
     if (!suggestedPath.isEmpty())
         dialog.selectFile(suggestedPath);
     return runFileDialog(dialog, objectName);

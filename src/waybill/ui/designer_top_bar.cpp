@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 
 namespace parvel {
@@ -39,6 +40,7 @@ DesignerTopBar::DesignerTopBar(QWidget* parent) : QFrame(parent)
     setObjectName(QStringLiteral("T_Panel"));
     setFrameShape(QFrame::StyledPanel);
     setFixedHeight(kHeight);
+    setMinimumWidth(kMinimumWidth);
 
     label(QStringLiteral("切换样式"), {6, kRow1, 56, kRowHeight});
     m_templateName = label(QString(), {62, kRow1, 150, kRowHeight});
@@ -174,6 +176,7 @@ void DesignerTopBar::addNumberBox(int number, const QString& caption, int x, int
     box->setContextMenuPolicy(Qt::NoContextMenu);
     box->installEventFilter(this);
     auto* spin = new SpinButton(QStringLiteral("SpinButton%1").arg(number), this);
+    m_spins << spin;
     spin->setGeometry(left + 44, kRow2, 16, kRowHeight);
     connect(spin, &SpinButton::upClicked, this, [this, number, upStep] { emit spun(number, upStep); });
     connect(spin, &SpinButton::downClicked, this, [this, number, upStep] { emit spun(number, -upStep); });
@@ -183,9 +186,22 @@ void DesignerTopBar::addNumberBox(int number, const QString& caption, int x, int
 
 bool DesignerTopBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && m_edits.contains(qobject_cast<QLineEdit*>(watched)) &&
-        !isNumberBoxKey(static_cast<QKeyEvent*>(event)))
-        return true;
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!m_edits.contains(box))
+        return QFrame::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        // A number is replaced, not extended: the whole text is selected once the click that
+        // brought the focus has placed the cursor.
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::SelectAll)) {
+            box->selectAll();
+            return true;
+        }
+        if (!isNumberBoxKey(key))
+            return true;
+    }
     return QFrame::eventFilter(watched, event);
 }
 
@@ -229,6 +245,58 @@ ItemFormat DesignerTopBar::format() const
     format.shrinkToFit = m_shrink->isChecked();
     format.tabOrder = edit(5)->text();
     return format;
+}
+
+void DesignerTopBar::clearFormat()
+{
+    const QSignalBlocker familyBlock(m_family);
+    const QSignalBlocker sizeBlock(m_size);
+    m_shownFamily.clear();
+    m_shownSize.clear();
+    m_family->setCurrentIndex(-1);
+    m_family->setEditText(QString());
+    m_size->setCurrentIndex(-1);
+    m_size->setEditText(QString());
+    for (QToolButton* button : std::as_const(m_formatButtons)) {
+        // An exclusive group (the alignments) keeps its checked button unless told otherwise.
+        QButtonGroup* group = button->group();
+        if (group)
+            group->setExclusive(false);
+        button->setChecked(false);
+        if (group)
+            group->setExclusive(true);
+    }
+    m_printed->setChecked(false);
+    m_shrink->setChecked(false);
+    edit(5)->clear();
+}
+
+QList<QWidget*> DesignerTopBar::formatControls() const
+{
+    QList<QWidget*> controls{m_family, m_size, m_printed, m_shrink, edit(5), m_spins.value(4)};
+    for (QToolButton* button : m_formatButtons)
+        controls << button;
+    return controls;
+}
+
+void DesignerTopBar::setFormatEnabled(bool enabled)
+{
+    for (QWidget* control : formatControls())
+        control->setEnabled(enabled);
+}
+
+void DesignerTopBar::clearGeometry()
+{
+    for (int number = 1; number <= 4; ++number)
+        edit(number)->clear();
+}
+
+void DesignerTopBar::setGeometryEnabled(bool enabled)
+{
+    for (int i = 0; i < 4; ++i) {
+        m_edits.at(i)->setEnabled(enabled);
+        m_spins.at(i)->setEnabled(enabled);
+    }
 }
 
 void DesignerTopBar::showGeometry(const QRect& box)

@@ -26,6 +26,8 @@ class DesignerTopBar : public QFrame
 
 public:
     static constexpr int kHeight = 64;
+    // The controls end with "关闭" at 844 pixels; a narrower bar would cut buttons off.
+    static constexpr int kMinimumWidth = 850;
 
     explicit DesignerTopBar(QWidget* parent);
 
@@ -33,8 +35,13 @@ public:
     // C2, C3 and the format controls from a design box, without reporting a change.
     void showFormat(const DesignItem& box);
     ItemFormat format() const;
+    // Empty format controls while no catalogue box is selected; disabled ones take no clicks.
+    void clearFormat();
+    void setFormatEnabled(bool enabled);
     // Edit1..Edit4: left, top, width, height.
     void showGeometry(const QRect& box);
+    void clearGeometry();
+    void setGeometryEnabled(bool enabled);
     // C2 lists these fonts first, then the usual ones and the system's.
     void setRecentFonts(const QStringList& fonts);
     QString familyText() const;
@@ -62,6 +69,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QList<QWidget*> formatControls() const;
     QLabel* label(const QString& caption, const QRect& at);
     void addNumberBox(int number, const QString& caption, int x, int upStep);
     QToolButton* formatButton(const QString& name, const QString& caption, int x);
@@ -75,6 +83,7 @@ private:
     QString m_shownSize;
     QList<QToolButton*> m_formatButtons;
     QList<QLineEdit*> m_edits;
+    QList<QWidget*> m_spins;
     QCheckBox* m_printed = nullptr;
     QCheckBox* m_shrink = nullptr;
     QToolButton* m_undo = nullptr;

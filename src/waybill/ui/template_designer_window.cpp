@@ -1,6 +1,7 @@
 #include "waybill/ui/template_designer_window.h"
 
 #include "common/delphi_color.h"
+#include "common/picture_reader.h"
 #include "common/screen_metrics.h"
 #include "db/data_module.h"
 #include "report/ui/frame_widget.h"
@@ -20,7 +21,9 @@
 #include "waybill/ui/designer_top_bar.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -37,6 +40,8 @@ namespace {
 constexpr int kListLeft = 2;
 constexpr int kSplitterWidth = 3;
 constexpr int kGap = 3;
+const char* const kUndoKeys = "Ctrl+Z";
+const char* const kRedoKeys = "Ctrl+Y";
 
 // A small card with a person on it: the pickers' icons, blue for the sender, green for the
 // recipient.
@@ -56,6 +61,12 @@ QImage pickerIcon(const QColor& colour)
     return image;
 }
 
+bool isUndoKey(const QKeyEvent* key)
+{
+    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+           QKeySequence(key->keyCombination()) == QKeySequence(kRedoKeys);
+}
+
 } // namespace
 
 TemplateDesignerWindow::TemplateDesignerWindow(AppContext& context, const QString& templateName,
@@ -68,6 +79,7 @@ TemplateDesignerWindow::TemplateDesignerWindow(AppContext& context, const QStrin
                    Qt::WindowMaximizeButtonHint);
 
     m_bar = new DesignerTopBar(this);
+    setMinimumWidth(DesignerTopBar::kMinimumWidth);
     m_bar->showTemplateName(templateName);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("CheckListBox1"));
@@ -88,8 +100,7 @@ TemplateDesignerWindow::TemplateDesignerWindow(AppContext& context, const QStrin
 
     connect(m_list, &QListWidget::itemChanged, this, &TemplateDesignerWindow::listTicked);
     connect(m_list, &QListWidget::currentRowChanged, this, &TemplateDesignerWindow::listSelected);
-    connect(m_canvas, &PageCanvas::itemClicked, this, &TemplateDesignerWindow::boxClicked);
-    connect(m_canvas, &PageCanvas::selectionChanged, this, &TemplateDesignerWindow::showCurrent);
+    connect(m_canvas, &PageCanvas::selectionChanged, this, &TemplateDesignerWindow::canvasSelected);
     connect(&m_document, &DesignDocument::itemsChanged, this, &TemplateDesignerWindow::itemsChanged);
 
     QUndoStack* undo = m_document.undoStack();
@@ -97,9 +108,15 @@ TemplateDesignerWindow::TemplateDesignerWindow(AppContext& context, const QStrin
     connect(m_bar->redoButton(), &QToolButton::clicked, undo, &QUndoStack::redo);
     connect(undo, &QUndoStack::canUndoChanged, m_bar->undoButton(), &QToolButton::setEnabled);
     connect(undo, &QUndoStack::canRedoChanged, m_bar->redoButton(), &QToolButton::setEnabled);
-    onShortcut(this, QKeySequence(QStringLiteral("Ctrl+Z")), [undo] { undo->undo(); });
-    onShortcut(this, QKeySequence(QStringLiteral("Ctrl+Y")), [undo] { undo->redo(); });
+    onShortcut(this, QKeySequence(QString::fromLatin1(kUndoKeys)), [undo] { undo->undo(); });
+    onShortcut(this, QKeySequence(QString::fromLatin1(kRedoKeys)), [undo] { undo->redo(); });
     onShortcut(this, QKeySequence(QStringLiteral("Shift+Down")), &TemplateDesignerWindow::growSelectedEntry);
+    // Undo and redo are the window's, also while a text box of the top bar has the focus.
+    // (A chooser hands the key to its line edit directly, past that box's filters.)
+    for (QLineEdit* box : m_bar->findChildren<QLineEdit*>())
+        box->installEventFilter(this);
+    for (QComboBox* chooser : m_bar->findChildren<QComboBox*>())
+        chooser->installEventFilter(this);
 
     connect(m_bar, &DesignerTopBar::familyChosen, this, &TemplateDesignerWindow::chooseFamily);
     connect(m_bar, &DesignerTopBar::sizeChosen, this, &TemplateDesignerWindow::chooseSize);
@@ -119,6 +136,11 @@ TemplateDesignerWindow::TemplateDesignerWindow(AppContext& context, const QStrin
 bool TemplateDesignerWindow::design(AppContext& context, const QString& templateName, QWidget* parent)
 {
     TemplateDesignerWindow window(context, templateName, parent);
+    if (!window.isLoaded()) {
+        // An empty designer would save every box as hidden: the layout is never shown half read.
+        showTip(TipKind::Asterisk, kNotLoaded.arg(templateName));
+        return false;
+    }
     window.exec();
     return window.saved();
 }
@@ -128,12 +150,22 @@ void TemplateDesignerWindow::loadDesign()
     const Database& main = m_context.data()->main();
     QList<DesignItem> items;
     try {
-        if (const std::optional<WaybillTemplate> found = TemplateStore(main).readByName(m_templateName))
-            m_image = QImage::fromData(found->image, "JPEG");
+        const std::optional<WaybillTemplate> found = TemplateStore(main).readByName(m_templateName);
+        if (!found) {
+            qWarning().noquote() << "layout designer: no template" << m_templateName;
+            return;
+        }
+        // Decoded within the limits of an accepted form image (a 6000 × 6000 scan needs more
+        // memory than the decoder's usual cap).
+        m_image = PictureReader::templateImage().read(found->image).image;
+        if (m_image.isNull() && !found->image.isEmpty())
+            qWarning().noquote() << "layout designer: form image of" << m_templateName << "not decoded";
         items = TemplateDesign::load(main, m_templateName);
     } catch (const std::exception& e) {
         qWarning().noquote() << "layout designer: template not read:" << e.what();
+        return;
     }
+    m_loaded = true;
     for (DesignItem& item : items) {
         if (item.name == TemplateDesign::kSenderIcon)
             item.picture = pickerIcon(QColor(0x2F, 0x6F, 0xC8));
@@ -149,6 +181,9 @@ void TemplateDesignerWindow::loadDesign()
             boxFonts << item.font.family;
     m_recentFonts = DesignerRules::fontsByUse(boxFonts);
     showRecentFonts();
+    // Nothing is selected yet.
+    m_bar->setFormatEnabled(false);
+    showCurrent();
 }
 
 void TemplateDesignerWindow::showRecentFonts()
@@ -237,6 +272,11 @@ void TemplateDesignerWindow::placeControls()
 
 bool TemplateDesignerWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && isUndoKey(static_cast<QKeyEvent*>(event))) {
+        // Left unaccepted, the key goes to the window's shortcut instead of the box's own undo.
+        event->ignore();
+        return true;
+    }
     if (watched != m_splitter)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
@@ -255,16 +295,26 @@ bool TemplateDesignerWindow::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-const DesignItem* TemplateDesignerWindow::selectedBox() const
+QString TemplateDesignerWindow::currentName() const
 {
+    // The list follows the canvas, so its entry is the current box, or an unticked entry that
+    // has no box on the form while nothing there is selected.
+    const QString onCanvas = m_canvas->currentItem();
+    if (!onCanvas.isEmpty())
+        return onCanvas;
     const QListWidgetItem* entry = m_list->currentItem();
-    return entry ? m_document.item(entry->text()) : nullptr;
+    return entry ? entry->text() : QString();
 }
 
-const DesignItem* TemplateDesignerWindow::geometryTarget() const
+const DesignItem* TemplateDesignerWindow::currentItem() const
 {
-    const QString current = m_canvas->currentItem();
-    return current.isEmpty() ? selectedBox() : m_document.item(current);
+    return m_document.item(currentName());
+}
+
+const DesignItem* TemplateDesignerWindow::selectedBox() const
+{
+    const DesignItem* item = currentItem();
+    return item && !TemplateDesign::isIcon(*item) ? item : nullptr;
 }
 
 void TemplateDesignerWindow::listTicked(QListWidgetItem* entry)
@@ -275,39 +325,75 @@ void TemplateDesignerWindow::listTicked(QListWidgetItem* entry)
     DesignItem ticked = *box;
     ticked.visible = entry->checkState() == Qt::Checked;
     m_document.change(ticked.visible ? QStringLiteral("勾选") : QStringLiteral("取消勾选"), {ticked});
+    if (!ticked.visible)
+        return;
+    // A newly placed box comes to the front, selected, so it can be moved at once.
+    m_canvas->raiseItem(ticked.name);
+    m_list->setCurrentItem(entry);
+    m_canvas->select(ticked.name);
 }
 
 void TemplateDesignerWindow::listSelected()
 {
     if (m_syncing)
         return;
-    const DesignItem* box = selectedBox();
-    if (!box)
-        return;
-    if (box->visible)
+    const QListWidgetItem* entry = m_list->currentItem();
+    const DesignItem* box = entry ? m_document.item(entry->text()) : nullptr;
+    m_syncing = true;
+    if (box && box->visible)
         m_canvas->select(box->name);
-    m_bar->showFormat(*box);
-    m_bar->showGeometry(box->box);
+    else
+        m_canvas->clearSelection();
+    m_syncing = false;
+    showCurrent();
 }
 
-void TemplateDesignerWindow::boxClicked(const QString& name)
+void TemplateDesignerWindow::canvasSelected()
 {
-    const DesignItem* box = m_document.item(name);
-    if (!box || TemplateDesign::isIcon(*box))
+    if (m_syncing)
         return;
-    const QList<QListWidgetItem*> entries = m_list->findItems(name, Qt::MatchExactly);
-    if (!entries.isEmpty()) {
+    // The list shows the current box's entry; an icon or an empty selection has none.
+    const QString current = m_canvas->currentItem();
+    const DesignItem* box = m_document.item(current);
+    const QList<QListWidgetItem*> entries = box && !TemplateDesign::isIcon(*box)
+                                                ? m_list->findItems(current, Qt::MatchExactly)
+                                                : QList<QListWidgetItem*>{};
+    QListWidgetItem* entry = entries.isEmpty() ? nullptr : entries.first();
+    // An unticked entry stays chosen while the canvas has nothing selected.
+    const bool keepHiddenEntry = current.isEmpty() && m_list->currentItem() &&
+                                 !m_document.item(m_list->currentItem()->text())->visible;
+    if (!keepHiddenEntry && m_list->currentItem() != entry) {
         m_syncing = true;
-        m_list->setCurrentItem(entries.first());
+        m_list->setCurrentItem(entry);
         m_syncing = false;
     }
-    m_bar->showFormat(*box);
+    showCurrent();
 }
 
 void TemplateDesignerWindow::showCurrent()
 {
-    if (const DesignItem* box = geometryTarget())
-        m_bar->showGeometry(box->box);
+    const DesignItem* item = currentItem();
+    m_bar->setGeometryEnabled(item != nullptr);
+    if (item)
+        m_bar->showGeometry(item->box);
+    else
+        m_bar->clearGeometry();
+    const DesignItem* box = selectedBox();
+    // A drag changes only the box: the format controls are shown again only when their item
+    // or its format differs.
+    std::optional<DesignItem> format;
+    if (box) {
+        format = *box;
+        format->box = QRect();
+    }
+    if (format == m_shownFormat)
+        return;
+    m_shownFormat = format;
+    m_bar->setFormatEnabled(box != nullptr);
+    if (box)
+        m_bar->showFormat(*box);
+    else
+        m_bar->clearFormat();
 }
 
 void TemplateDesignerWindow::itemsChanged(const QStringList& names)
@@ -320,21 +406,18 @@ void TemplateDesignerWindow::itemsChanged(const QStringList& names)
             entries.first()->setCheckState(box->visible ? Qt::Checked : Qt::Unchecked);
     }
     m_syncing = false;
-    if (const DesignItem* box = selectedBox(); box && names.contains(box->name))
-        m_bar->showFormat(*box);
     showCurrent();
 }
 
 QStringList TemplateDesignerWindow::formatTargets() const
 {
-    const DesignItem* entryBox = selectedBox();
-    if (!entryBox)
+    const DesignItem* current = selectedBox();
+    if (!current)
         return {};
-    const QStringList selection = m_canvas->selection();
-    if (!selection.contains(entryBox->name))
-        return {entryBox->name};
+    if (!current->visible)
+        return {current->name};
     QStringList names;
-    for (const QString& name : selection)
+    for (const QString& name : m_canvas->selection())
         if (const DesignItem* box = m_document.item(name); box && !TemplateDesign::isIcon(*box))
             names << name;
     return names;
@@ -390,18 +473,20 @@ void TemplateDesignerWindow::writeItemFormat()
 
 void TemplateDesignerWindow::growSelectedEntry()
 {
-    // Shift+Down first gives the selected entry's box the focus, then makes it 1 pixel higher.
+    // Shift+Down from the list first gives the selected entry's box the focus, then makes it 1
+    // pixel higher.
     const DesignItem* entryBox = selectedBox();
-    if (entryBox && entryBox->visible && m_canvas->currentItem() != entryBox->name)
-        m_canvas->select(entryBox->name);
+    if (FrameWidget* frame = entryBox ? m_canvas->frameOf(entryBox->name) : nullptr;
+        frame && !frame->hasFocus())
+        frame->setFocus();
     if (!m_canvas->selection().isEmpty())
         m_canvas->resizeSelection(0, 1);
 }
 
 void TemplateDesignerWindow::spin(int number, int step)
 {
-    // The tab order belongs to the selected entry; the four boxes to what they show.
-    if (!(number == 5 ? selectedBox() : geometryTarget()))
+    // The tab order belongs to the current box; the four boxes to what they show.
+    if (!(number == 5 ? selectedBox() : currentItem()))
         return;
     QLineEdit* edit = m_bar->edit(number);
     const std::optional<int> value = DesignerRules::spun(edit->text(), step);
@@ -417,7 +502,7 @@ void TemplateDesignerWindow::applyNumber(int number)
         writeItemFormat();
         return;
     }
-    const DesignItem* target = geometryTarget();
+    const DesignItem* target = currentItem();
     bool ok = false;
     const int value = m_bar->edit(number)->text().toInt(&ok);
     if (!target || !ok)
@@ -446,6 +531,8 @@ void TemplateDesignerWindow::applyNumber(int number)
 
 bool TemplateDesignerWindow::save()
 {
+    if (!m_loaded)
+        return false;
     const bool stored = TemplateDesign::save(m_context.data()->main(), m_templateName, m_document.items(),
                                              m_context.currentUserCode());
     if (stored) {

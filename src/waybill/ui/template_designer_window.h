@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QImage>
 #include <functional>
+#include <optional>
 
 class QFrame;
 class QListWidget;
@@ -31,6 +32,8 @@ public:
     static inline const QString kWindowName = QStringLiteral("Fkddtz");
     static inline const QString kLayoutKey = QStringLiteral("快递单设计调整");
     static inline const QString kSaveQuestion = QStringLiteral("是否保存修改？");
+    // %1: the template's name.
+    static inline const QString kNotLoaded = QStringLiteral("快递模板【%1】的布局读取失败，无法打开设计窗口");
     static constexpr int kDesignWidth = 1000;
     static constexpr int kDesignHeight = 660;
     static constexpr int kDefaultSplitterLeft = 163;
@@ -40,12 +43,15 @@ public:
     TemplateDesignerWindow(AppContext& context, const QString& templateName, QWidget* parent);
 
     // Runs the designer modally for the template; true when a layout was saved, so the opener
-    // lays its editors out again.
+    // lays its editors out again. A template whose layout cannot be read is not opened: the
+    // user is told and nothing changes.
     static bool design(AppContext& context, const QString& templateName, QWidget* parent);
 
     DesignDocument& document() { return m_document; }
     PageCanvas* canvas() const { return m_canvas; }
     bool saved() const { return m_saved; }
+    // False when the template or its placements could not be read; such a window never saves.
+    bool isLoaded() const { return m_loaded; }
     int splitterLeft() const;
     void setSplitterLeft(int left);
 
@@ -71,13 +77,18 @@ private:
 
     void listTicked(QListWidgetItem* entry);
     void listSelected();
-    void boxClicked(const QString& name);
+    void canvasSelected();
     void itemsChanged(const QStringList& names);
+    // The top bar shows the current item: its box in the number boxes, its format when it is a
+    // catalogue box (an icon has none).
     void showCurrent();
+    // One selection serves the list, the canvas and every control: the canvas's selected items
+    // with the last one current, or an unticked entry chosen in the list (no box on the form).
+    QString currentName() const;
+    const DesignItem* currentItem() const;
+    // The current item when it is a catalogue box, not an icon.
     const DesignItem* selectedBox() const;
-    const DesignItem* geometryTarget() const;
-    // The boxes a format control changes: every selected box when the list's entry is among
-    // them, else the entry's box alone; empty while no entry is selected.
+    // The boxes a format control changes: every selected catalogue box, or the unticked entry.
     QStringList formatTargets() const;
     void changeFormatTargets(const QString& description, const std::function<void(DesignItem&)>& edit);
     void growSelectedEntry();
@@ -94,6 +105,9 @@ private:
     QImage m_image;
     DesignDocument m_document;
     bool m_saved = false;
+    bool m_loaded = false;
+    // The item whose format the top bar shows, without its box.
+    std::optional<DesignItem> m_shownFormat;
     bool m_syncing = false;
     // The fonts of this template's boxes, the last chosen first.
     QStringList m_recentFonts;

@@ -5,12 +5,14 @@
 #include "addressbook/reference_list_store.h"
 #include "addressbook/ui/address_recognition_dialog.h"
 #include "addressbook/ui/contact_picker.h"
+#include "common/picture_reader.h"
 #include "common/screen_metrics.h"
 #include "db/data_module.h"
 #include "db/database.h"
 #include "report/last_printer_store.h"
 #include "report/ui/report_preview_window.h"
 #include "shell/app_context.h"
+#include "shell/data_changes.h"
 #include "shell/layout_store.h"
 #include "shell/permission_string.h"
 #include "shell/ui/column_header_menu.h"
@@ -48,6 +50,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtDebug>
 #include <exception>
 #include <functional>
 
@@ -152,6 +155,8 @@ WaybillEntryWindow::WaybillEntryWindow(AppContext& context, MainWindow* frame, M
             chooseTemplate(m_rememberedTemplate);
     });
     applyRights();
+    DataChanges::follow(this, DataChanges::Topic::Templates, main(),
+                        [this] { guarded([this] { templatesChanged(); }); });
     if (frame)
         connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
             if (sub && sub->widget() == this)
@@ -398,6 +403,27 @@ void WaybillEntryWindow::fillTemplateChoices()
     m_chooser->addItems(TemplateStore(main()).listTemplateChoices());
 }
 
+void WaybillEntryWindow::templatesChanged()
+{
+    // The list follows the stored templates; the template in use stays, with its image as
+    // stored now. In a new waybill one that was deleted, disabled or renamed gives way to the
+    // first choice; a saved waybill keeps showing the template it was saved with.
+    const QString shown = currentTemplate();
+    fillTemplateChoices();
+    int index = m_chooser->findText(shown);
+    if (index < 0 && m_mode == Mode::New) {
+        chooseTemplate(0);
+        return;
+    }
+    const QSignalBlocker blocker(m_chooser);
+    if (index < 0) {
+        m_chooser->addItem(shown);
+        index = m_chooser->count() - 1;
+    }
+    m_chooser->setCurrentIndex(index);
+    showTemplateImage(shown);
+}
+
 QString WaybillEntryWindow::currentTemplate() const
 {
     return m_chooser->currentIndex() < 0 ? QString() : m_chooser->currentText();
@@ -426,13 +452,13 @@ void WaybillEntryWindow::templateChosen(bool propose)
 
 void WaybillEntryWindow::showTemplateImage(const QString& name)
 {
+    // Another template's form never stays on screen: a template without a readable image shows
+    // none. The decoder may use what the largest accepted image needs.
     const std::optional<WaybillTemplate> chosen = TemplateStore(main()).readByName(name);
-    if (!chosen || chosen->image.isEmpty())
-        return;
-    QPixmap picture;
-    if (!picture.loadFromData(chosen->image, "JPEG"))
-        return;
-    m_image->setPixmap(picture);
+    const QImage picture = chosen ? PictureReader::templateImage().read(chosen->image).image : QImage();
+    if (picture.isNull() && chosen && !chosen->image.isEmpty())
+        qWarning().noquote() << "waybill entry: form image of" << name << "not decoded";
+    m_image->setPixmap(QPixmap::fromImage(picture));
     m_image->setGeometry(QRect(QPoint(0, 0), picture.size()));
 }
 

@@ -97,6 +97,8 @@ private:
     void applyRights();
     bool granted(int right) const;
     void fillTemplateChoices();
+    // Stored templates changed (added, renamed, disabled, deleted, a new image).
+    void templatesChanged();
     void templateChosen(bool proposeNumber);
     void showTemplateImage(const QString& name);
     void placePickerIcons(const QString& name);
