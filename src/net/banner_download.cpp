@@ -1,5 +1,6 @@
 #include "net/banner_download.h"
 
+#include "common/atomic_file.h"
 #include "common/picture_reader.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QTimer>
 #include <QtDebug>
 
@@ -51,9 +51,10 @@ bool BannerDownload::fetch(const QUrl& url, const QString& path, int timeoutMs)
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.image.save(&file, "BMP") || !file.commit()) {
-        qWarning().noquote() << "login banner not stored:" << path << file.errorString();
+    AtomicFile file(path);
+    QString cause;
+    if (!file.open(&cause) || !picture.image.save(&file.device(), "BMP") || !file.commit(&cause)) {
+        qWarning().noquote() << "login banner not stored:" << path << cause;
         return false;
     }
     return true;

@@ -1,12 +1,12 @@
 #include "waybill/template_file.h"
 
+#include "common/atomic_file.h"
 #include "common/picture_reader.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 #include <cmath>
 #include <limits>
@@ -326,9 +326,9 @@ std::optional<TemplateFileContent> TemplateFile::decode(const QByteArray& bytes,
 
 bool TemplateFile::write(const QString& path, const TemplateFileContent& content, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode(content)) < 0 || !file.commit()) {
-        *error = QStringLiteral("模板文件保存失败：%1").arg(file.errorString());
+    QString cause;
+    if (!AtomicFile::write(path, encode(content), &cause)) {
+        *error = QStringLiteral("模板文件保存失败：%1").arg(cause);
         return false;
     }
     return true;
