@@ -1,5 +1,4 @@
 #include "full_disk.h"
-
 #include "history/import_format_memory.h"
 #include "net/banner_download.h"
 #include "report/pdf_file.h"
@@ -7,6 +6,7 @@
 #include "spreadsheet/xlsx_writer.h"
 #include "waybill/template_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPagedPaintDevice>
@@ -111,6 +111,8 @@ class TestFileWriters : public QObject
 private slots:
     void fullDiskKeepsTheFileThatWasThere_data();
     void fullDiskKeepsTheFileThatWasThere();
+    void missingFolderIsNamed_data();
+    void missingFolderIsNamed();
 };
 
 void TestFileWriters::fullDiskKeepsTheFileThatWasThere_data()
@@ -147,6 +149,29 @@ void TestFileWriters::fullDiskKeepsTheFileThatWasThere()
     QStringList files{name, QStringLiteral("filler")};
     files.sort();
     QCOMPARE(disk.files(), files);
+}
+
+void TestFileWriters::missingFolderIsNamed_data()
+{
+    QTest::addColumn<Writer>("writer");
+    QTest::addColumn<QString>("message"); // %1 is the file's path
+
+    const QString cause = QStringLiteral("无法写入（文件夹不存在）");
+    QTest::newRow("template") << Writer(templateFile) << "模板文件保存失败：" + cause;
+    QTest::newRow("report layout") << Writer(reportLayout) << "无法写入文件 %1：" + cause;
+    QTest::newRow("import formats") << Writer(importFormats) << cause;
+    QTest::newRow("xlsx") << Writer(workbook) << "文件【%1】不能写入：" + cause;
+    QTest::newRow("pdf") << Writer(pdf) << cause;
+}
+
+void TestFileWriters::missingFolderIsNamed()
+{
+    QFETCH(Writer, writer);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gone/a.file"));
+    QCOMPARE(writer(path), message.contains(QLatin1String("%1")) ? message.arg(path) : message);
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 QTEST_MAIN(TestFileWriters)
