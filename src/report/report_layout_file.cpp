@@ -1,6 +1,7 @@
 #include "report/report_layout_file.h"
 
 #include "common/atomic_file.h"
+#include "common/file_failure.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -354,7 +355,7 @@ std::optional<ReportLayout> ReportLayoutFile::load(const QString& path, QString*
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("无法打开文件 %1：%2").arg(path, file.errorString());
+            *error = QStringLiteral("无法打开文件 %1：%2").arg(path, fileReadFailure(path, file));
         return std::nullopt;
     }
     return read(file.readAll(), error);

@@ -1,6 +1,7 @@
 #include "waybill/template_file.h"
 
 #include "common/atomic_file.h"
+#include "common/file_failure.h"
 #include "common/picture_reader.h"
 
 #include <QFile>
@@ -338,7 +339,7 @@ std::optional<TemplateFileContent> TemplateFile::read(const QString& path, QStri
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("无法打开模板文件：%1").arg(file.errorString());
+        *error = QStringLiteral("无法打开模板文件：%1").arg(fileReadFailure(path, file));
         return std::nullopt;
     }
     if (file.size() > kMaxFileSize) {
