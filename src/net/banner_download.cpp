@@ -13,6 +13,25 @@
 
 namespace parvel {
 
+namespace {
+
+// The picture as a BMP file at `path`, in place only when complete; false with the reason.
+bool storeBmp(const QImage& image, const QString& path, QString* cause)
+{
+    AtomicFile file(path);
+    if (!file.open(cause))
+        return false;
+    if (!image.save(&file.device(), "BMP")) {
+        // The disk refused a block while the picture was written, or the encoder gave up.
+        if (!file.failed(cause))
+            *cause = QStringLiteral("the picture could not be encoded as BMP");
+        return false;
+    }
+    return file.commit(cause);
+}
+
+} // namespace
+
 bool BannerDownload::fetch(const QUrl& url, const QString& path, int timeoutMs)
 {
     if (!url.isValid() || url.isRelative())
@@ -51,9 +70,8 @@ bool BannerDownload::fetch(const QUrl& url, const QString& path, int timeoutMs)
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    AtomicFile file(path);
     QString cause;
-    if (!file.open(&cause) || !picture.image.save(&file.device(), "BMP") || !file.commit(&cause)) {
+    if (!storeBmp(picture.image, path, &cause)) {
         qWarning().noquote() << "login banner not stored:" << path << cause;
         return false;
     }

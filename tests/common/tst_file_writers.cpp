@@ -81,19 +81,21 @@ QString pdf(const QString& path)
 }
 
 // The banner is fetched from a local picture; a failure only goes to the log.
-QString banner(const QString& path)
+Writer banner(QSize size)
 {
-    static QTemporaryDir source;
-    const QString picture = source.filePath(QStringLiteral("banner.png"));
-    QImage image(40, 20, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    if (!image.save(picture))
-        return QStringLiteral("test picture not written");
-    lastWarning.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
-    const bool fetched = BannerDownload::fetch(QUrl::fromLocalFile(picture), path);
-    qInstallMessageHandler(previous);
-    return fetched ? QString() : lastWarning;
+    return [size](const QString& path) {
+        static QTemporaryDir source;
+        const QString picture = source.filePath(QStringLiteral("banner.png"));
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        if (!image.save(picture))
+            return QStringLiteral("test picture not written");
+        lastWarning.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+        const bool fetched = BannerDownload::fetch(QUrl::fromLocalFile(picture), path);
+        qInstallMessageHandler(previous);
+        return fetched ? QString() : lastWarning;
+    };
 }
 
 QByteArray contents(const QString& path)
@@ -126,7 +128,10 @@ void TestFileWriters::fullDiskKeepsTheFileThatWasThere_data()
     QTest::newRow("import formats") << "formats.json" << Writer(importFormats) << "磁盘空间不足";
     QTest::newRow("xlsx") << "a.xlsx" << Writer(workbook) << "文件【%1】没有写完：磁盘空间不足";
     QTest::newRow("pdf") << "a.pdf" << Writer(pdf) << "磁盘空间不足";
-    QTest::newRow("banner") << "banner.bmp" << Writer(banner) << "login banner not stored: %1 磁盘空间不足";
+    const QString bannerMessage = QStringLiteral("login banner not stored: %1 磁盘空间不足");
+    QTest::newRow("banner") << "banner.bmp" << banner({40, 20}) << bannerMessage;
+    // Larger than a block of writes: the disk refuses it while the picture is written.
+    QTest::newRow("large banner") << "banner.bmp" << banner({400, 300}) << bannerMessage;
 }
 
 void TestFileWriters::fullDiskKeepsTheFileThatWasThere()
