@@ -4,17 +4,20 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <cerrno>
+#include <cstring>
 
 namespace parvel {
 
-QString fileWriteFailure(const QString& path, const QFileDevice& file)
+namespace {
+
+QString writeFailure(const QString& path, bool diskFull, const QString& systemText)
 {
-    qWarning().noquote() << "cannot write" << path << ":" << file.errorString();
+    qWarning().noquote() << "cannot write" << path << ":" << systemText;
     const QFileInfo target(path);
     const QFileInfo folder(target.absolutePath());
     // A full disk may refuse the file before a byte is written (its first block).
-    if (file.error() == QFileDevice::ResourceError ||
-        (folder.isDir() && QStorageInfo(folder.absoluteFilePath()).bytesAvailable() == 0))
+    if (diskFull || (folder.isDir() && QStorageInfo(folder.absoluteFilePath()).bytesAvailable() == 0))
         return QStringLiteral("磁盘空间不足");
     if (!folder.isDir())
         return QStringLiteral("无法写入（文件夹不存在）");
@@ -23,6 +26,19 @@ QString fileWriteFailure(const QString& path, const QFileDevice& file)
     if (!folder.isWritable() || (target.exists() && !target.isWritable()))
         return QStringLiteral("无法写入（没有写入权限）");
     return QStringLiteral("无法写入");
+}
+
+} // namespace
+
+QString fileWriteFailure(const QString& path, const QFileDevice& file)
+{
+    return writeFailure(path, file.error() == QFileDevice::ResourceError, file.errorString());
+}
+
+QString fileWriteFailure(const QString& path, int systemError)
+{
+    return writeFailure(path, systemError == ENOSPC || systemError == EDQUOT,
+                        QString::fromLocal8Bit(std::strerror(systemError)));
 }
 
 QString fileReadFailure(const QString& path, const QFileDevice& file)

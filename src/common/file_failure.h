@@ -11,6 +11,9 @@ namespace parvel {
 // ("无法写入（文件夹不存在）", "无法写入（没有写入权限）"). The system's own error text goes to
 // the log, never to the user.
 QString fileWriteFailure(const QString& path, const QFileDevice& file);
+// Likewise for a failure the system reported by its error number (errno), for files written by
+// other code than a QFile.
+QString fileWriteFailure(const QString& path, int systemError);
 
 // Why a file could not be read, likewise: "文件不存在", "没有读取权限", "这是一个文件夹" or
 // "无法读取".

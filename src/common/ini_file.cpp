@@ -1,5 +1,6 @@
 #include "common/ini_file.h"
 
+#include "common/file_failure.h"
 #include "common/gbk.h"
 
 #include <QFile>
@@ -47,7 +48,7 @@ IniFile IniFile::read(const QString& path, QString* error)
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("无法读取 %1：%2").arg(path, file.errorString());
+            *error = QStringLiteral("无法读取 %1：%2").arg(path, fileReadFailure(path, file));
         return {};
     }
     return parse(file.readAll(), error);

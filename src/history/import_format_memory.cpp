@@ -1,10 +1,11 @@
 #include "history/import_format_memory.h"
 
+#include "common/atomic_file.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace parvel {
 namespace {
@@ -42,7 +43,8 @@ std::optional<ImportMapping> ImportFormatMemory::recall(const QStringList& heade
     return std::nullopt;
 }
 
-bool ImportFormatMemory::remember(const QStringList& headers, const ImportMapping& mapping) const
+bool ImportFormatMemory::remember(const QStringList& headers, const ImportMapping& mapping,
+                                  QString* error) const
 {
     const QJsonArray key = QJsonArray::fromStringList(headers);
     QJsonObject boxes;
@@ -53,11 +55,8 @@ bool ImportFormatMemory::remember(const QStringList& headers, const ImportMappin
     for (const QJsonValue& format : readFormats(m_filePath))
         if (format.toObject().value(kHeaders).toArray() != key && formats.size() < kMaxFormats)
             formats.append(format);
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(QJsonObject{{kFormats, formats}}).toJson(QJsonDocument::Compact));
-    return file.commit();
+    return AtomicFile::write(
+        m_filePath, QJsonDocument(QJsonObject{{kFormats, formats}}).toJson(QJsonDocument::Compact), error);
 }
 
 } // namespace parvel

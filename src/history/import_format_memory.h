@@ -20,8 +20,9 @@ public:
     explicit ImportFormatMemory(const QString& filePath) : m_filePath(filePath) {}
 
     std::optional<ImportMapping> recall(const QStringList& headers) const;
-    // False when the file cannot be written.
-    bool remember(const QStringList& headers, const ImportMapping& mapping) const;
+    // False, with the reason ("磁盘空间不足" ...) in `error`, when the file cannot be written; the
+    // file that was there stays as it was.
+    bool remember(const QStringList& headers, const ImportMapping& mapping, QString* error = nullptr) const;
 
 private:
     QString m_filePath;

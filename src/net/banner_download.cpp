@@ -1,5 +1,6 @@
 #include "net/banner_download.h"
 
+#include "common/atomic_file.h"
 #include "common/picture_reader.h"
 
 #include <QDir>
@@ -7,11 +8,29 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QTimer>
 #include <QtDebug>
 
 namespace parvel {
+
+namespace {
+
+// The picture as a BMP file at `path`, in place only when complete; false with the reason.
+bool storeBmp(const QImage& image, const QString& path, QString* cause)
+{
+    AtomicFile file(path);
+    if (!file.open(cause))
+        return false;
+    if (!image.save(&file.device(), "BMP")) {
+        // The disk refused a block while the picture was written, or the encoder gave up.
+        if (!file.failed(cause))
+            *cause = QStringLiteral("the picture could not be encoded as BMP");
+        return false;
+    }
+    return file.commit(cause);
+}
+
+} // namespace
 
 bool BannerDownload::fetch(const QUrl& url, const QString& path, int timeoutMs)
 {
@@ -51,9 +70,9 @@ bool BannerDownload::fetch(const QUrl& url, const QString& path, int timeoutMs)
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.image.save(&file, "BMP") || !file.commit()) {
-        qWarning().noquote() << "login banner not stored:" << path << file.errorString();
+    QString cause;
+    if (!storeBmp(picture.image, path, &cause)) {
+        qWarning().noquote() << "login banner not stored:" << path << cause;
         return false;
     }
     return true;

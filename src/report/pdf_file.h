@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSaveFile>
+#include "common/atomic_file.h"
+
 #include <QString>
 #include <memory>
 
@@ -14,8 +15,7 @@ class ReportRenderer;
 // A PDF file written beside its target and put in its place only when it is complete: a failed
 // write (a full disk, a missing folder) leaves no half file and whatever was at the path before
 // unchanged, and gives the real reason ("磁盘空间不足", "无法写入…"). The PDF engine ignores
-// failed writes and QSaveFile alone renames a file whose last buffered bytes never reached the
-// disk, so writes reach the file unbuffered by it, in blocks, each one checked.
+// failed writes, so they are checked by the AtomicFile it writes to.
 class PdfFile
 {
 public:
@@ -40,12 +40,9 @@ public:
     static bool write(const ReportRenderer& renderer, const QString& path, QString* error);
 
 private:
-    class CheckedWrites;
-
-    QString m_path;
     QString m_title;
-    QSaveFile m_file;
-    std::unique_ptr<CheckedWrites> m_device;
+    AtomicFile m_file;
+    // Declared after the file: the writer goes first.
     std::unique_ptr<QPdfWriter> m_writer;
 };
 

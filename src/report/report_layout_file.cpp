@@ -1,9 +1,11 @@
 #include "report/report_layout_file.h"
 
+#include "common/atomic_file.h"
+#include "common/file_failure.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace parvel {
@@ -339,11 +341,10 @@ std::optional<ReportLayout> ReportLayoutFile::read(const QByteArray& bytes, QStr
 
 bool ReportLayoutFile::save(const QString& path, const ReportLayout& layout, QString* error)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = write(layout);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString cause;
+    if (!AtomicFile::write(path, write(layout), &cause)) {
         if (error)
-            *error = QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString());
+            *error = QStringLiteral("无法写入文件 %1：%2").arg(path, cause);
         return false;
     }
     return true;
@@ -354,7 +355,7 @@ std::optional<ReportLayout> ReportLayoutFile::load(const QString& path, QString*
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("无法打开文件 %1：%2").arg(path, file.errorString());
+            *error = QStringLiteral("无法打开文件 %1：%2").arg(path, fileReadFailure(path, file));
         return std::nullopt;
     }
     return read(file.readAll(), error);

@@ -1,9 +1,14 @@
 #include "spreadsheet/xlsx_writer.h"
 
+#include "common/atomic_file.h"
+#include "common/file_failure.h"
+
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <filesystem>
 #include <xlsxwriter.h>
 
@@ -34,7 +39,7 @@ bool XlsxWriter::open(const QString& path, const QString& sheetName, QString* er
         target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
     reserve.setAutoRemove(false);
     if (!reserve.open()) {
-        *error = QStringLiteral("文件【%1】不能写入：%2").arg(path, reserve.errorString());
+        *error = QStringLiteral("文件【%1】不能写入：%2").arg(path, fileWriteFailure(path, reserve));
         return false;
     }
     m_temporary = reserve.fileName();
@@ -92,20 +97,32 @@ bool XlsxWriter::commit(QString* error)
         *error = QStringLiteral("文件【%1】不能写入").arg(m_path);
         return false;
     }
+    errno = 0;
     const lxw_error result = workbook_close(m_book->book);
+    const int closeErrno = errno;
     m_book->book = nullptr;
-    if (!m_error.isEmpty() || result != LXW_NO_ERROR) {
-        *error = QStringLiteral("文件【%1】没有写完：%2")
-                     .arg(m_path, m_error.isEmpty() ? QString::fromUtf8(lxw_strerror(result)) : m_error);
+    if (!m_error.isEmpty()) {
+        *error = QStringLiteral("文件【%1】没有写完：%2").arg(m_path, m_error);
         discard();
         return false;
     }
-    std::error_code failure;
-    std::filesystem::rename(std::filesystem::path(m_temporary.toStdU16String()),
-                            std::filesystem::path(m_path.toStdU16String()), failure);
-    if (failure) {
+    if (result != LXW_NO_ERROR) {
+        qWarning().noquote() << "xlsx" << m_path << ":" << lxw_strerror(result);
+        // The cause is read while the unfinished file still fills the disk.
         *error =
-            QStringLiteral("文件【%1】不能写入：%2").arg(m_path, QString::fromLocal8Bit(failure.message()));
+            QStringLiteral("文件【%1】没有写完：%2").arg(m_path, fileWriteFailure(m_temporary, closeErrno));
+        discard();
+        return false;
+    }
+    QString cause;
+    std::error_code failure;
+    if (syncFileToDisk(m_temporary, &cause))
+        std::filesystem::rename(std::filesystem::path(m_temporary.toStdU16String()),
+                                std::filesystem::path(m_path.toStdU16String()), failure);
+    if (failure)
+        cause = fileWriteFailure(m_path, failure.value());
+    if (!cause.isEmpty()) {
+        *error = QStringLiteral("文件【%1】不能写入：%2").arg(m_path, cause);
         discard();
         return false;
     }

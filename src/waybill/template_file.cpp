@@ -1,12 +1,13 @@
 #include "waybill/template_file.h"
 
+#include "common/atomic_file.h"
+#include "common/file_failure.h"
 #include "common/picture_reader.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 #include <cmath>
 #include <limits>
@@ -326,9 +327,9 @@ std::optional<TemplateFileContent> TemplateFile::decode(const QByteArray& bytes,
 
 bool TemplateFile::write(const QString& path, const TemplateFileContent& content, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode(content)) < 0 || !file.commit()) {
-        *error = QStringLiteral("模板文件保存失败：%1").arg(file.errorString());
+    QString cause;
+    if (!AtomicFile::write(path, encode(content), &cause)) {
+        *error = QStringLiteral("模板文件保存失败：%1").arg(cause);
         return false;
     }
     return true;
@@ -338,7 +339,7 @@ std::optional<TemplateFileContent> TemplateFile::read(const QString& path, QStri
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("无法打开模板文件：%1").arg(file.errorString());
+        *error = QStringLiteral("无法打开模板文件：%1").arg(fileReadFailure(path, file));
         return std::nullopt;
     }
     if (file.size() > kMaxFileSize) {

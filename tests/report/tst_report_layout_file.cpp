@@ -98,6 +98,13 @@ private slots:
         QVERIFY(error.contains(QStringLiteral("无法写入文件")));
     }
 
+    void readerNamesAMissingFile()
+    {
+        QString error;
+        QVERIFY(!ReportLayoutFile::load(QStringLiteral("/nonexistent-folder/x.json"), &error));
+        QCOMPARE(error, QStringLiteral("无法打开文件 /nonexistent-folder/x.json：文件不存在"));
+    }
+
     void damagedFilesAreRefusedWithAMessage_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -285,7 +285,7 @@ void TestTemplateFile::writerReportsFailure()
     QVERIFY(!TemplateFile::write(m_dir.filePath("no/such/folder/x.json"), TemplateFileContent(), &error));
     QVERIFY2(error.startsWith("模板文件保存失败："), qPrintable(error));
     QVERIFY(!TemplateFile::read(m_dir.filePath("missing.json"), &error));
-    QVERIFY2(error.startsWith("无法打开模板文件："), qPrintable(error));
+    QCOMPARE(error, QStringLiteral("无法打开模板文件：文件不存在"));
 
     // Writing over an existing file replaces it whole.
     const QString path = writeTestFile(m_dir.filePath("over.json"), QByteArray(100000, 'x'));
