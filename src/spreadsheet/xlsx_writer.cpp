@@ -14,6 +14,22 @@
 
 namespace parvel {
 
+namespace {
+
+// What the user is told when a cell is refused; the library's own text goes to the log.
+QString cellFailure(lxw_error result, int row, int column)
+{
+    if (result == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE && row >= int(LXW_ROW_MAX))
+        return QStringLiteral("行数超过 Excel 工作表的上限（%1 行）").arg(LXW_ROW_MAX);
+    if (result == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE && column >= int(LXW_COL_MAX))
+        return QStringLiteral("列数超过 Excel 工作表的上限（%1 列）").arg(LXW_COL_MAX);
+    if (result == LXW_ERROR_MEMORY_MALLOC_FAILED)
+        return QStringLiteral("内存不足");
+    return QStringLiteral("第 %1 行第 %2 列不能写入").arg(row + 1).arg(column + 1);
+}
+
+} // namespace
+
 struct XlsxWriter::Workbook
 {
     lxw_workbook* book = nullptr;
@@ -83,7 +99,9 @@ bool XlsxWriter::writeRow(const QStringList& cells)
         const lxw_error result = worksheet_write_string(m_book->sheet, lxw_row_t(m_row), lxw_col_t(column),
                                                         utf8.constData(), m_book->text);
         if (result != LXW_NO_ERROR) {
-            m_error = QString::fromUtf8(lxw_strerror(result));
+            qWarning().noquote() << "xlsx" << m_path << "row" << m_row + 1 << "column" << column + 1 << ":"
+                                 << lxw_strerror(result);
+            m_error = cellFailure(result, m_row, column);
             return false;
         }
     }

@@ -115,6 +115,8 @@ private slots:
     void fullDiskKeepsTheFileThatWasThere();
     void missingFolderIsNamed_data();
     void missingFolderIsNamed();
+    void refusedCellIsNamedInChinese_data();
+    void refusedCellIsNamedInChinese();
 };
 
 void TestFileWriters::fullDiskKeepsTheFileThatWasThere_data()
@@ -176,6 +178,45 @@ void TestFileWriters::missingFolderIsNamed()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gone/a.file"));
     QCOMPARE(writer(path), message.contains(QLatin1String("%1")) ? message.arg(path) : message);
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestFileWriters::refusedCellIsNamedInChinese_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("lastRow");
+    QTest::addColumn<QString>("cause");
+
+    QStringList wide(16385);
+    wide.last() = QStringLiteral("x");
+    QTest::newRow("too many columns") << 1 << wide << "列数超过 Excel 工作表的上限（16384 列）";
+    QTest::newRow("too many rows") << 1048576 << QStringList{QStringLiteral("x")}
+                                   << "行数超过 Excel 工作表的上限（1048576 行）";
+}
+
+void TestFileWriters::refusedCellIsNamedInChinese()
+{
+    QFETCH(int, rows);
+    QFETCH(QStringList, lastRow);
+    QFETCH(QString, cause);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.xlsx"));
+    XlsxWriter writer;
+    QString error;
+    QVERIFY(writer.open(path, QStringLiteral("Sheet1"), &error));
+    for (int row = 0; row < rows; ++row)
+        QVERIFY(writer.writeRow({QStringLiteral("x")}));
+    lastWarning.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    const bool written = writer.writeRow(lastRow);
+    qInstallMessageHandler(previous);
+
+    QVERIFY(!written);
+    // The library's own words go to the log, with the file and the cell.
+    QVERIFY2(lastWarning.contains(path) && lastWarning.contains(QLatin1String("out of range")),
+             qPrintable(lastWarning));
+    QVERIFY(!writer.commit(&error));
+    QCOMPARE(error, QStringLiteral("文件【%1】没有写完：%2").arg(path, cause));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
