@@ -61,6 +61,8 @@ private slots:
     void reprintShowsThePreview();
     void severalWindowsAtOnce();
     void firstColumnsStayAndNumbersFit();
+    void databaseFailureIsToldInChinese_data();
+    void databaseFailureIsToldInChinese();
 
 private:
     HistoryWindow* openWindow();
@@ -578,6 +580,45 @@ void TestHistoryWindow::firstColumnsStayAndNumbersFit()
     const QRect serialCell = frozen->visualRect(frozen->model()->index(1, 1));
     QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, serialCell.center());
     QCOMPARE(m_window->currentRow(), 1);
+}
+
+void TestHistoryWindow::databaseFailureIsToldInChinese_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("tips");
+
+    QTest::newRow("list") << "list" << QStringList{"历史快递单读取不成功：数据库出错"};
+    QTest::newRow("export") << "export" << QStringList{"导出不成功：数据库出错"};
+    QTest::newRow("delete") << "delete"
+                            << QStringList{"数据删除后不能恢复，请确认删除", "删除不成功：数据库出错"};
+    QTest::newRow("sign") << "sign" << QStringList{"您确认要签收当前单据吗?", "签收不成功：数据库出错"};
+}
+
+// The driver's own words and the statement go to the log, never to the user.
+void TestHistoryWindow::databaseFailureIsToldInChinese()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, tips);
+    addWaybill(main(), {1, "张三", QDate::currentDate()});
+    openWindow();
+    QCOMPARE(rowCount(grid()), 1);
+    main().exec("ALTER TABLE ExpressList RENAME TO ExpressListGone");
+    m_window->setFileChooser([this](const QString&) { return m_dir->filePath("导出.xlsx"); });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^history list: .*ExpressList"));
+    ModalDriver driver;
+    for (int i = 0; i < tips.size(); ++i)
+        driver.confirmTip();
+    if (action == "list")
+        m_window->refreshDateWindow();
+    else if (action == "export")
+        m_window->exportList();
+    else if (action == "delete")
+        m_window->deleteCurrent();
+    else
+        m_window->toggleSignOff();
+    QVERIFY(driver.allAnswered());
+    QCOMPARE(driver.tipTexts(), tips);
+    main().exec("ALTER TABLE ExpressListGone RENAME TO ExpressList");
 }
 
 QTEST_MAIN(TestHistoryWindow)

@@ -16,6 +16,7 @@
 #include "shell/ui/column_header_menu.h"
 #include "shell/ui/deferred_length.h"
 #include "shell/ui/dialog_inputs.h"
+#include "shell/ui/failure_tip.h"
 #include "shell/ui/frozen_columns.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/hover_button.h"
@@ -313,7 +314,7 @@ void HistoryWindow::fillHistoryGrid(const HistoryFilter& filter)
         opening = listing->open();
     } catch (const std::exception& e) {
         counted = false;
-        showTip(TipKind::Asterisk, QString::fromUtf8(e.what()));
+        showFailureTip(QStringLiteral("历史快递单读取不成功"), "history list: not read", e);
     }
     if (counted) {
         m_wholeLength->cancel();
@@ -384,7 +385,7 @@ void HistoryWindow::deleteCurrent()
         if (!WaybillRemoval(context().data()->main()).remove(serial))
             showTip(TipKind::Asterisk, QStringLiteral("流水号【%1】的快递单不存在").arg(serial));
     } catch (const std::exception& e) {
-        showTip(TipKind::Asterisk, QStringLiteral("删除不成功：%1").arg(QString::fromUtf8(e.what())));
+        showFailureTip(QStringLiteral("删除不成功"), "history list: waybill not deleted", e);
         return;
     }
     refreshDateWindow();
@@ -401,23 +402,28 @@ void HistoryWindow::toggleSignOff()
                                             : QStringLiteral("您确认要取消签收当前单据吗?")))
         return;
     const WaybillSignOff signOff(context().data()->main());
+    bool found = false;
     try {
         if (signing) {
             const QDateTime written = signOff.signNow(serial);
-            if (!written.isValid())
-                throw std::runtime_error(
-                    QStringLiteral("流水号【%1】的快递单不存在").arg(serial).toStdString());
-            setCell(row, HistoryColumns::kSignTime, written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-            setCell(row, HistoryColumns::kSigned, HistoryColumns::signedText());
+            found = written.isValid();
+            if (found) {
+                setCell(row, HistoryColumns::kSignTime,
+                        written.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                setCell(row, HistoryColumns::kSigned, HistoryColumns::signedText());
+            }
         } else {
-            if (!signOff.unsign(serial))
-                throw std::runtime_error(
-                    QStringLiteral("流水号【%1】的快递单不存在").arg(serial).toStdString());
-            setCell(row, HistoryColumns::kSignTime, QString());
-            setCell(row, HistoryColumns::kSigned, QString());
+            found = signOff.unsign(serial);
+            if (found) {
+                setCell(row, HistoryColumns::kSignTime, QString());
+                setCell(row, HistoryColumns::kSigned, QString());
+            }
         }
+        if (!found)
+            showTip(TipKind::Asterisk, QStringLiteral("流水号【%1】的快递单不存在").arg(serial));
     } catch (const std::exception& e) {
-        showTip(TipKind::Asterisk, QString::fromUtf8(e.what()));
+        showFailureTip(signing ? QStringLiteral("签收不成功") : QStringLiteral("取消签收不成功"),
+                       "history list: sign-off not written", e);
     }
     gridClick();
 }
@@ -432,7 +438,8 @@ void HistoryWindow::reprintCurrent()
     try {
         report = WaybillReportBuilder(context().data()->main()).buildSaved(serial, &error);
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        showFailureTip(QStringLiteral("快递单读取不成功"), "history list: waybill not read for reprint", e);
+        return;
     }
     if (!report) {
         showTip(TipKind::Asterisk, error);
@@ -473,7 +480,7 @@ void HistoryWindow::exportList()
     try {
         written = HistoryExport(*listing, columns).write(path, step, &error);
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        error = loggedFailure(QStringLiteral("导出不成功"), "history list: export failed", e);
     }
     if (progress) {
         progress->setRange(0, 100);

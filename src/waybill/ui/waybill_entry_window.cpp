@@ -16,6 +16,7 @@
 #include "shell/layout_store.h"
 #include "shell/permission_string.h"
 #include "shell/ui/column_header_menu.h"
+#include "shell/ui/failure_tip.h"
 #include "shell/ui/grid_columns.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/row_band_delegate.h"
@@ -99,7 +100,7 @@ void guarded(const std::function<void()>& action)
     try {
         action();
     } catch (const std::exception& e) {
-        showTip(TipKind::Asterisk, QString::fromUtf8(e.what()));
+        showFailureTip(QStringLiteral("快递单数据读写不成功"), "waybill entry", e);
     }
 }
 
