@@ -64,6 +64,13 @@ PictureReader PictureReader::banner()
                          QSize(2000, 1000));
 }
 
+PictureReader PictureReader::reportPicture()
+{
+    return PictureReader({QByteArrayLiteral("jpeg"), QByteArrayLiteral("png"), QByteArrayLiteral("bmp"),
+                          QByteArrayLiteral("gif")},
+                         templateImage().largest());
+}
+
 PictureReader::Problem PictureReader::check(const QByteArray& bytes) const
 {
     return decode(bytes, false).problem;

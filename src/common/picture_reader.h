@@ -32,6 +32,9 @@ public:
     static PictureReader templateImage();
     // The login banner: JPEG, PNG or BMP, at most 2000 × 1000 pixels.
     static PictureReader banner();
+    // Pictures a report prints (the form image of a waybill, pictures of a report layout): JPEG,
+    // PNG, BMP or GIF, as large as a form image may be.
+    static PictureReader reportPicture();
 
     // A picture file is never larger than this; a larger one is refused unread.
     static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;

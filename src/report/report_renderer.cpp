@@ -1,5 +1,6 @@
 #include "report/report_renderer.h"
 
+#include "common/picture_reader.h"
 #include "report/barcode_painter.h"
 #include "report/paged_output.h"
 #include "report/placeholder_text.h"
@@ -230,7 +231,7 @@ void ReportRenderer::paintElement(QPainter& painter, const ReportElement& elemen
         break;
     }
     case ReportElement::Kind::Picture: {
-        const QImage image = QImage::fromData(element.image);
+        const QImage image = PictureReader::reportPicture().read(element.image).image;
         if (!image.isNull())
             painter.drawImage(box, image);
         break;

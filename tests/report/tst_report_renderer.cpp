@@ -2,6 +2,7 @@
 #include "report/placeholder_text.h"
 #include "report/report_renderer.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QGuiApplication>
 #include <QPainter>
@@ -226,6 +227,44 @@ private slots:
             QVERIFY(!ink(x, 45) && !ink(x, 255));
         QCOMPARE(renderer.problems().size(), 1);
         QVERIFY(renderer.problems().first().startsWith(QStringLiteral("坏条码：")));
+    }
+
+    void picturesAsLargeAsAFormImageArePrinted_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("small png") << QSize(60, 30) << QByteArray("PNG");
+        // Decoded, it needs more than the image reader allows by default.
+        QTest::newRow("largest form image") << QSize(6000, 6000) << QByteArray("JPG");
+    }
+
+    void picturesAsLargeAsAFormImageArePrinted()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QByteArray, format);
+        QByteArray bytes;
+        {
+            QImage picture(size, QImage::Format_RGB32);
+            picture.fill(Qt::black);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(picture.save(&buffer, format.constData(), 10));
+        }
+        ReportLayout layout;
+        layout.page.width = Length::mm(100);
+        layout.page.height = Length::mm(50);
+        ReportElement picture;
+        picture.kind = ReportElement::Kind::Picture;
+        picture.image = bytes;
+        picture.left = Length::mm(10);
+        picture.top = Length::mm(10);
+        picture.width = Length::mm(30);
+        picture.height = Length::mm(20);
+        layout.bands << ReportBand{ReportBand::Kind::MasterData, Length::mm(50), {}, {picture}};
+        const QImage page = ReportRenderer(layout).pageImage(0, 254);
+        const auto ink = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+        QVERIFY(ink(250, 200) && ink(105, 105) && ink(395, 295));
+        QVERIFY(!ink(95, 200) && !ink(405, 200) && !ink(250, 305));
     }
 };
 
