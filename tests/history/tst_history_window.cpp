@@ -61,6 +61,7 @@ private slots:
     void reprintShowsThePreview();
     void severalWindowsAtOnce();
     void firstColumnsStayAndNumbersFit();
+    void footerKeepsTheFirstColumnsToo();
     void databaseFailureIsToldInChinese_data();
     void databaseFailureIsToldInChinese();
 
@@ -580,6 +581,29 @@ void TestHistoryWindow::firstColumnsStayAndNumbersFit()
     const QRect serialCell = frozen->visualRect(frozen->model()->index(1, 1));
     QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, serialCell.center());
     QCOMPARE(m_window->currentRow(), 1);
+}
+
+// The footer row under the grid keeps 行号 and 流水号 in view like the grid does, at the same
+// place and width.
+void TestHistoryWindow::footerKeepsTheFirstColumnsToo()
+{
+    addWaybill(main(), {1, "张三", QDate::currentDate()});
+    openWindow();
+    auto* footer = m_window->findChild<QTableView*>("Footer");
+    QVERIFY(footer);
+    auto* frozen = footer->findChild<QTableView*>("Footer_Frozen");
+    QVERIFY(frozen);
+    auto* gridFrozen = grid()->findChild<QTableView*>("StringGrid1_Frozen");
+    grid()->setColumnWidth(1, grid()->columnWidth(1) + 30);
+    grid()->horizontalScrollBar()->setValue(grid()->horizontalScrollBar()->maximum());
+    QVERIFY(footer->columnViewportPosition(1) < 0); // the footer itself scrolled with the grid
+    QVERIFY(frozen->isVisible());
+    QVERIFY(frozen->horizontalHeader()->isHidden());
+    QCOMPARE(frozen->geometry().topLeft(), footer->viewport()->geometry().topLeft());
+    QCOMPARE(frozen->width(), gridFrozen->width());
+    QCOMPARE(frozen->columnViewportPosition(1), gridFrozen->columnViewportPosition(1));
+    QVERIFY(frozen->isColumnHidden(2));
+    QCOMPARE(frozen->mapTo(m_window, QPoint()).x(), gridFrozen->mapTo(m_window, QPoint()).x());
 }
 
 void TestHistoryWindow::databaseFailureIsToldInChinese_data()

@@ -151,7 +151,8 @@ void HistoryWindow::buildGrid()
     connect(m_grid, &QTableView::doubleClicked, this, &HistoryWindow::openCurrent);
 }
 
-// The fixed footer row under the grid: one empty row that follows the grid's columns.
+// The fixed footer row under the grid: one empty row that follows the grid's columns and
+// their scrolling.
 void HistoryWindow::buildFooter()
 {
     m_footer = new QTableView(this);
@@ -170,6 +171,8 @@ void HistoryWindow::buildFooter()
             &QScrollBar::setValue);
     connect(m_grid->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &HistoryWindow::syncFooter);
     syncFooter();
+    // Its first columns stay in view with the grid's.
+    new FrozenColumns(m_footer, kFrozenColumns);
 }
 
 void HistoryWindow::syncFooter()

@@ -29,7 +29,9 @@ FrozenColumns::FrozenColumns(QTableView* grid, int count)
     m_frozen->verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
     m_frozen->horizontalHeader()->setHighlightSections(false);
     m_frozen->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_frozen->horizontalHeader()->setFixedHeight(grid->horizontalHeader()->height());
+    // A grid without a header (a footer row) gets a frozen part without one.
+    m_frozen->horizontalHeader()->setVisible(!grid->horizontalHeader()->isHidden());
+    m_frozen->horizontalHeader()->setFixedHeight(headerHeight());
     grid->viewport()->stackUnder(m_frozen);
 
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, &FrozenColumns::syncColumns);
@@ -55,6 +57,12 @@ int FrozenColumns::frozenWidth() const
     return width;
 }
 
+int FrozenColumns::headerHeight() const
+{
+    const QHeaderView* header = m_grid->horizontalHeader();
+    return header->isHidden() ? 0 : header->height();
+}
+
 void FrozenColumns::syncColumns()
 {
     const int columns = m_grid->model()->columnCount();
@@ -70,10 +78,9 @@ void FrozenColumns::syncColumns()
 void FrozenColumns::placeOverGrid()
 {
     const int frame = m_grid->frameWidth();
-    const QHeaderView* header = m_grid->horizontalHeader();
-    m_frozen->horizontalHeader()->setFixedHeight(header->height());
+    m_frozen->horizontalHeader()->setFixedHeight(headerHeight());
     m_frozen->setGeometry(m_grid->verticalHeader()->width() + frame, frame, frozenWidth(),
-                          m_grid->viewport()->height() + header->height());
+                          m_grid->viewport()->height() + headerHeight());
     m_frozen->verticalScrollBar()->setValue(m_grid->verticalScrollBar()->value());
 }
 

@@ -29,6 +29,7 @@ private:
     void placeOverGrid();
     bool forwardMouse(QWidget* target, const QPoint& shift, QEvent* event);
     int frozenWidth() const;
+    int headerHeight() const;
 
     QTableView* m_grid;
     QTableView* m_frozen;
