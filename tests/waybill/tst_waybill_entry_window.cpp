@@ -115,6 +115,7 @@ private slots:
     void newWaybillEmptiesAndProposes();
     void savedWaybillIsShownForPrintOnly();
     void unknownSerialOpensNothing();
+    void unreadableWaybillIsToldInChinese();
     void mostRecentWindowIsCurrent();
     void recognitionPastesIntoTheWindowWorkedIn();
     void pickersOpenFromIconsAndChoosers();
@@ -790,6 +791,20 @@ void TestWaybillEntryWindow::unknownSerialOpensNothing()
     QTRY_VERIFY(driver.allAnswered());
     QCOMPARE(driver.tipTexts(), QStringList{"流水号为【4711】的快递单不存在"});
     QTRY_VERIFY(!m_frame->tabKeys().contains("PFkdd"));
+}
+
+// The driver's words and the statement go to the log; the user reads what failed and why.
+void TestWaybillEntryWindow::unreadableWaybillIsToldInChinese()
+{
+    main().exec("ALTER TABLE ExpressList RENAME TO ExpressListGone");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^saved waybill not opened : .*ExpressList"));
+    ModalDriver driver;
+    driver.confirmTip();
+    QVERIFY(!openSavedWaybill(*m_frame, *m_context, 4711));
+    QTRY_VERIFY(driver.allAnswered());
+    QCOMPARE(driver.tipTexts(), QStringList{"快递单读取不成功：数据库出错"});
+    QTRY_VERIFY(!m_frame->tabKeys().contains("PFkdd"));
+    main().exec("ALTER TABLE ExpressListGone RENAME TO ExpressList");
 }
 
 void TestWaybillEntryWindow::mostRecentWindowIsCurrent()
