@@ -114,8 +114,8 @@ private slots:
     void pasteSetsNineValues();
     void newWaybillEmptiesAndProposes();
     void savedWaybillIsShownForPrintOnly();
-    void unknownSerialOpensNothing();
-    void unreadableWaybillIsToldInChinese();
+    void unknownOrUnreadableSerialOpensNothing_data();
+    void unknownOrUnreadableSerialOpensNothing();
     void mostRecentWindowIsCurrent();
     void recognitionPastesIntoTheWindowWorkedIn();
     void pickersOpenFromIconsAndChoosers();
@@ -783,28 +783,31 @@ void TestWaybillEntryWindow::savedWaybillIsShownForPrintOnly()
              QString("100"));
 }
 
-void TestWaybillEntryWindow::unknownSerialOpensNothing()
+void TestWaybillEntryWindow::unknownOrUnreadableSerialOpensNothing_data()
 {
-    ModalDriver driver;
-    driver.confirmTip();
-    QVERIFY(!openSavedWaybill(*m_frame, *m_context, 4711));
-    QTRY_VERIFY(driver.allAnswered());
-    QCOMPARE(driver.tipTexts(), QStringList{"流水号为【4711】的快递单不存在"});
-    QTRY_VERIFY(!m_frame->tabKeys().contains("PFkdd"));
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("unknown serial") << false << "流水号为【4711】的快递单不存在";
+    // The driver's words and the statement go to the log; the user reads what failed and why.
+    QTest::newRow("database error") << true << "快递单读取不成功：数据库出错";
 }
 
-// The driver's words and the statement go to the log; the user reads what failed and why.
-void TestWaybillEntryWindow::unreadableWaybillIsToldInChinese()
+void TestWaybillEntryWindow::unknownOrUnreadableSerialOpensNothing()
 {
-    main().exec("ALTER TABLE ExpressList RENAME TO ExpressListGone");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^saved waybill not opened : .*ExpressList"));
+    QFETCH(bool, unreadable);
+    QFETCH(QString, tip);
+    if (unreadable) {
+        main().exec("ALTER TABLE ExpressList RENAME TO ExpressListGone");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^saved waybill not opened : .*ExpressList"));
+    }
     ModalDriver driver;
     driver.confirmTip();
     QVERIFY(!openSavedWaybill(*m_frame, *m_context, 4711));
     QTRY_VERIFY(driver.allAnswered());
-    QCOMPARE(driver.tipTexts(), QStringList{"快递单读取不成功：数据库出错"});
+    QCOMPARE(driver.tipTexts(), QStringList{tip});
     QTRY_VERIFY(!m_frame->tabKeys().contains("PFkdd"));
-    main().exec("ALTER TABLE ExpressListGone RENAME TO ExpressList");
+    if (unreadable)
+        main().exec("ALTER TABLE ExpressListGone RENAME TO ExpressList");
 }
 
 void TestWaybillEntryWindow::mostRecentWindowIsCurrent()
