@@ -3,6 +3,7 @@
 #include "common/atomic_file.h"
 #include "common/file_failure.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -298,10 +299,11 @@ std::optional<ReportLayout> ReportLayoutFile::read(const QByteArray& bytes, QStr
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        qWarning().noquote() << "report layout: JSON error at" << parseError.offset
+                             << parseError.errorString();
         if (error)
-            *error = QStringLiteral("报表格式文件已损坏（第%1个字符处：%2）")
-                         .arg(parseError.offset)
-                         .arg(parseError.errorString());
+            *error =
+                QStringLiteral("报表格式文件已损坏（第%1个字符处内容不完整或有误）").arg(parseError.offset);
         return std::nullopt;
     }
     const QJsonObject root = document.object();

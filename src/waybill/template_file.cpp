@@ -4,6 +4,7 @@
 #include "common/file_failure.h"
 #include "common/picture_reader.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -268,9 +269,12 @@ std::optional<TemplateFileContent> TemplateFile::decode(const QByteArray& bytes,
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         // A cut or damaged template file still names its format; anything else is another file.
-        *error = bytes.contains(QByteArray("\"") + kFormat.toLatin1() + '"')
-                     ? kCorrupt.arg(parseError.errorString())
-                     : kNotATemplateFile;
+        const bool ours = bytes.contains(QByteArray("\"") + kFormat.toLatin1() + '"');
+        if (ours)
+            qWarning().noquote() << "template file: JSON error at" << parseError.offset
+                                 << parseError.errorString();
+        *error = ours ? kCorrupt.arg(QStringLiteral("第%1个字符处内容不完整或有误").arg(parseError.offset))
+                      : kNotATemplateFile;
         return std::nullopt;
     }
     const QJsonObject root = document.object();

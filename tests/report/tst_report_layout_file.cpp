@@ -109,7 +109,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::newRow("not json") << QByteArray("{\"format\": \"parvel-report") << QStringLiteral("已损坏");
+        QTest::newRow("not json") << QByteArray("{\"format\": \"parvel-report")
+                                  << QStringLiteral("报表格式文件已损坏（第26个字符处内容不完整或有误）");
         QTest::newRow("array") << QByteArray("[1,2]") << QStringLiteral("已损坏");
         QTest::newRow("other format") << QByteArray(R"({"format":"parvel-template","version":1})")
                                       << QStringLiteral("不是报表格式文件");

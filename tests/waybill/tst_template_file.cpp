@@ -196,8 +196,8 @@ void TestTemplateFile::readerRefuses_data()
                                    << "不支持版本为2的模板文件";
     QTest::newRow("version missing") << with([](QJsonObject& r) { r.remove("version"); })
                                      << "模板文件已损坏：version";
-    // The parser's own words follow the colon.
-    QTest::newRow("cut short") << valid.left(valid.size() / 2) << "模板文件已损坏：";
+    // Where the text breaks off follows the colon, in words (the parser's own English goes to the log).
+    QTest::newRow("cut short") << valid.left(valid.size() / 2) << "模板文件已损坏：第";
     QTest::newRow("template missing")
         << with([](QJsonObject& r) { r.remove("template"); }) << "模板文件已损坏：template";
     QTest::newRow("width a text") << with([](QJsonObject& r) {
@@ -271,8 +271,8 @@ void TestTemplateFile::readerRefuses()
     const QString path = writeTestFile(m_dir.filePath(QTest::currentDataTag()), bytes);
     QString error;
     QVERIFY(!TemplateFile::read(path, &error));
-    if (message.endsWith("："))
-        QVERIFY2(error.startsWith(message) && error.size() > message.size(), qPrintable(error));
+    if (message.endsWith("：第"))
+        QVERIFY2(error.startsWith(message) && error.endsWith("个字符处内容不完整或有误"), qPrintable(error));
     else
         QCOMPARE(error, message);
     // The valid document these are made from is read.
