@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include "common/text_helpers.h"
 #include "db/sqlite_gram_tokenizer.h"
 
 #include <QFile>
@@ -31,8 +32,6 @@ void createPrivateFile(const QString& path)
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         qWarning("cannot create %s: %s", qPrintable(path), qPrintable(file.errorString()));
 }
-
-const QString kReconnectFailed = QStringLiteral("数据库连接已断开，重新连接不成功");
 
 } // namespace
 
@@ -78,10 +77,13 @@ bool Database::openConnection(QString* error) const
         db.setUserName(m_settings.user);
         db.setConnectOptions(postgresOptions(m_settings));
     } else {
-        createPrivateFile(m_settings.sqliteFile);
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_settings.lockWaitSeconds * 1000);
+        if (m_settings.readOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        else
+            createPrivateFile(m_settings.sqliteFile);
         db.setDatabaseName(m_settings.sqliteFile);
-        db.setConnectOptions(
-            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_settings.connectTimeoutSeconds * 1000));
+        db.setConnectOptions(options);
     }
     if (!db.open()) {
         if (error)
@@ -90,12 +92,17 @@ bool Database::openConnection(QString* error) const
     }
     if (m_settings.engine == Engine::Sqlite) {
         // Foreign keys are not used; WAL lets readers and one writer work at once.
-        tryExec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        tryExec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        if (!m_settings.readOnly) {
+            tryExec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            tryExec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
         if (!SqliteGramTokenizer::registerOn(db))
             qWarning("the address books' text index is not usable on this SQLite (no FTS5)");
     } else {
         tryExec(QStringLiteral("SET client_min_messages TO WARNING"));
+        // No statement waits unbounded behind another desk: a save in progress, an index being
+        // made. What waits too long ends with an error the caller reports as busy.
+        tryExec(QStringLiteral("SET lock_timeout = '%1s'").arg(m_settings.lockWaitSeconds));
     }
     return true;
 }
@@ -115,10 +122,17 @@ void Database::close() const
 
 QVariant Database::bindable(const QVariant& value)
 {
+    if (value.typeId() != QMetaType::QString)
+        return value;
     // A null QString would be stored as SQL NULL; the stores treat text as never null.
-    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+    const QString text = value.toString();
+    if (text.isNull())
         return QString(QLatin1String(""));
-    return value;
+    // The last guard of both engines and their text indexes: whatever path a text took, NUL and
+    // lone surrogates never reach a statement (NUL cuts PostgreSQL's texts, a lone surrogate
+    // becomes "?" on its way there).
+    const QString clean = cleanInputText(text);
+    return clean.size() == text.size() ? value : QVariant(clean);
 }
 
 QSqlDatabase Database::connection() const
@@ -150,7 +164,7 @@ bool Database::reconnectAfterLoss(const QString& sql) const
         return true;
     }
     qWarning("database connection %s was lost: %s", qPrintable(m_connectionName), qPrintable(error));
-    throw SqlError(sql, kReconnectFailed);
+    throw SqlError(sql, SqlError::lostConnectionMessage());
 }
 
 void Database::lockSerial(const QString& name) const
@@ -204,6 +218,25 @@ bool Database::hasTable(const QString& table) const
         if (name.compare(table, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+QVariant Database::largest(const QString& table, const QString& column, const QString& where,
+                           const QVariantList& params) const
+{
+    const QString condition = where.isEmpty() ? QString() : QStringLiteral(" AND ") + where;
+    return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL%3 ORDER BY %1 DESC LIMIT 1")
+                      .arg(column, table, condition),
+                  params);
+}
+
+void Database::analyze(const QStringList& tables) const
+{
+    if (m_settings.engine != Engine::Postgres || m_inTransaction)
+        return;
+    for (const QString& table : tables)
+        if (!tryExec(QStringLiteral("ANALYZE ") + table))
+            qWarning("ANALYZE %s did not run: %s", qPrintable(table),
+                     qPrintable(connection().lastError().text()));
 }
 
 Transaction::Transaction(const Database& db) : m_db(db)

@@ -44,6 +44,15 @@ public:
     // True when the statement runs without error (used by probes such as "SELECT 11").
     bool tryExec(const QString& sql) const;
     bool hasTable(const QString& table) const;
+    // The largest non-null value of `column` among the rows of `table` that meet `where` (with
+    // its values), or an invalid QVariant when there is none. Read from the end of an index on
+    // (the where's equality columns..., column) by both engines, whatever the statistics say.
+    QVariant largest(const QString& table, const QString& column, const QString& where = {},
+                     const QVariantList& params = {}) const;
+    // After a bulk change (a batch save, an import): PostgreSQL's statistics of the tables are
+    // brought up to date at once instead of when autovacuum comes round; until then it plans
+    // for the tables as they were (small), and reads every row where an index would do.
+    void analyze(const QStringList& tables) const;
     // Inside a write transaction: waits until no other desk's transaction allocates from the
     // same numbering `name` (a table's codes or serials), so reading the largest number and
     // inserting the next one cannot race. SQLite needs nothing: its write transaction is

@@ -111,6 +111,7 @@ int ExcelImport::run(const SheetRows& rows, const ImportMapping& mapping, const 
     writeOperationLog(m_main, m_userCode, QStringLiteral("基本"), QStringLiteral("Excel导入"),
                       logValues(fileName, sheetText));
     transaction.commit();
+    m_main.analyze({QStringLiteral("ExpressList")});
     return total;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "addressbook/contact_table.h"
 #include "common/change_result.h"
 #include "waybill/waybill_record.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace parvel {
@@ -27,6 +29,8 @@ struct WaybillSaveResult : ChangeResult
 {
     int serial = 0;
     QString contactCode;
+    // Saved, but a new contact was left out of the address book (quickSaveGroupFullNotice()).
+    QStringList notices;
 };
 
 // The three saving actions of the entry window, each one transaction on the main database:
@@ -61,6 +65,8 @@ public:
     static QString emptyRecipientMessage();                        // 【收件人】不能为空
     static QString duplicateSenderMessage(const QString& name);    // 已有相同寄件人的【name】
     static QString duplicateRecipientMessage(const QString& name); // 已经相同收件人的【name】
+    // The waybill is saved, but its new contact is not: the quick-save group has used its codes.
+    static QString quickSaveGroupFullNotice(ContactKind kind, const QString& name);
 
 private:
     struct Party;

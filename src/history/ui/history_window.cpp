@@ -10,6 +10,7 @@
 #include "history/waybill_sign_off.h"
 #include "report/ui/report_preview_window.h"
 #include "shell/app_context.h"
+#include "shell/failure_text.h"
 #include "shell/layout_store.h"
 #include "shell/permission_string.h"
 #include "shell/ui/button_panel.h"
@@ -143,6 +144,10 @@ void HistoryWindow::buildGrid()
         m_grid->setColumnWidth(c, widths.at(c));
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &HistoryWindow::gridClick);
     connect(m_grid, &QTableView::doubleClicked, this, &HistoryWindow::openCurrent);
+    // Said after the painting that found it, not inside it.
+    connect(
+        m_model, &HistoryListModel::readFailed, this,
+        [](const QString& message) { showTip(TipKind::Asterisk, message); }, Qt::QueuedConnection);
 }
 
 // The fixed footer row under the grid: one empty row that follows the grid's columns.
@@ -308,7 +313,7 @@ void HistoryWindow::fillHistoryGrid(const HistoryFilter& filter)
         opening = listing->open();
     } catch (const std::exception& e) {
         counted = false;
-        showTip(TipKind::Asterisk, QString::fromUtf8(e.what()));
+        showTip(TipKind::Asterisk, failureText(e, "history listing", QStringLiteral("读取历史单据不成功")));
     }
     if (counted) {
         m_wholeLength->cancel();
@@ -379,7 +384,7 @@ void HistoryWindow::deleteCurrent()
         if (!WaybillRemoval(context().data()->main()).remove(serial))
             showTip(TipKind::Asterisk, QStringLiteral("流水号【%1】的快递单不存在").arg(serial));
     } catch (const std::exception& e) {
-        showTip(TipKind::Asterisk, QStringLiteral("删除不成功：%1").arg(QString::fromUtf8(e.what())));
+        showTip(TipKind::Asterisk, failureText(e, "waybill removal", QStringLiteral("删除不成功")));
         return;
     }
     refreshDateWindow();
@@ -412,7 +417,7 @@ void HistoryWindow::toggleSignOff()
             setCell(row, HistoryColumns::kSigned, QString());
         }
     } catch (const std::exception& e) {
-        showTip(TipKind::Asterisk, QString::fromUtf8(e.what()));
+        showTip(TipKind::Asterisk, failureText(e, "sign-off"));
     }
     gridClick();
 }
@@ -427,7 +432,7 @@ void HistoryWindow::reprintCurrent()
     try {
         report = WaybillReportBuilder(context().data()->main()).buildSaved(serial, &error);
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        error = failureText(e, "reprint");
     }
     if (!report) {
         showTip(TipKind::Asterisk, error);
@@ -468,7 +473,7 @@ void HistoryWindow::exportList()
     try {
         written = HistoryExport(*listing, columns).write(path, step, &error);
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        error = failureText(e, "history export");
     }
     if (progress) {
         progress->setRange(0, 100);

@@ -11,6 +11,7 @@
 #include "report/last_printer_store.h"
 #include "report/ui/report_preview_window.h"
 #include "shell/app_context.h"
+#include "shell/failure_text.h"
 #include "shell/layout_store.h"
 #include "shell/permission_string.h"
 #include "shell/ui/column_header_menu.h"
@@ -96,7 +97,7 @@ void guarded(const std::function<void()>& action)
     try {
         action();
     } catch (const std::exception& e) {
-        showTip(TipKind::Asterisk, QString::fromUtf8(e.what()));
+        showTip(TipKind::Asterisk, failureText(e, "waybill entry"));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "waybill/ui/waybill_menu.h"
 
 #include "shell/app_context.h"
+#include "shell/failure_text.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/tip_window.h"
 #include "waybill/ui/waybill_entry_window.h"
@@ -27,7 +28,7 @@ WaybillEntryWindow* openSavedWaybill(MainWindow& frame, AppContext& context, int
     try {
         loaded = window->loadSavedWaybill(serial);
     } catch (const std::exception& e) {
-        showTip(TipKind::Asterisk, QString::fromUtf8(e.what()));
+        showTip(TipKind::Asterisk, failureText(e, "opening a saved waybill"));
         window->close();
         return nullptr;
     }
