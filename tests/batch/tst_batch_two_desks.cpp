@@ -1,6 +1,5 @@
 #include "../admin/admin_fixture.h"
 #include "waybill/demo_template.h"
-#include "waybill/waybill_numbering.h"
 
 #include <QProcess>
 #include <QThread>
@@ -128,7 +127,6 @@ void TestBatchTwoDesks::saveWaitsForAnotherDesksSave()
     QProcess saver;
     {
         Transaction otherDesk(data->main());
-        lockWaybillNumbering(data->main(), "示例模板");
         data->main().lockSerial("ExpressList");
         data->main().exec("INSERT INTO ExpressList(FLCode,PaLi) VALUES(?,?)", {1, 1});
         start(saver, home, saveArguments(dataFile(home, "乙", 3)));
