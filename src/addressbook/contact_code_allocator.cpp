@@ -58,8 +58,8 @@ int ContactCodeAllocator::nextPosition(const QString& group) const
 
 bool ContactCodeAllocator::codeExists(const QString& code) const
 {
-    return m_db.query(QStringLiteral("SELECT FLCode FROM %1 WHERE FLCode=?").arg(m_table.table()), {code})
-        .next();
+    return m_db.scalar(QStringLiteral("SELECT FLCode FROM %1 WHERE FLCode=?").arg(m_table.table()), {code})
+        .isValid();
 }
 
 } // namespace parvel

@@ -372,7 +372,7 @@ bool ContactStore::nameExists(const QString& name) const
 {
     const QString sql = QStringLiteral("SELECT FLCode FROM %1 WHERE %2=? LIMIT 1")
                             .arg(m_table.table(), m_table.fieldColumn(1));
-    return m_db.query(sql, {name}).next();
+    return m_db.scalar(sql, {name}).isValid();
 }
 
 bool ContactStore::nameExistsInGroup(const QString& group, const QString& name,

@@ -64,6 +64,7 @@ bool Database::open(QString* error)
 bool Database::openConnection(QString* error) const
 {
     close();
+    m_kept.clear();
     const QString driver =
         m_settings.engine == Engine::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
@@ -114,6 +115,7 @@ bool Database::isOpen() const
 
 void Database::close() const
 {
+    m_kept.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -170,8 +172,7 @@ bool Database::reconnectAfterLoss(const QString& sql) const
 void Database::lockSerial(const QString& name) const
 {
     if (m_settings.engine == Engine::Postgres)
-        query(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
-              {QStringLiteral("parvel.") + name});
+        scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("parvel.") + name});
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& params) const
@@ -193,16 +194,73 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params) const
     return q;
 }
 
+namespace {
+
+// Long statements (many rows in one INSERT) are rarely repeated: they are not kept.
+constexpr qsizetype kLongestKept = 4000;
+constexpr qsizetype kMostKept = 200;
+
+bool keepable(const QString& sql, const QVariantList& params)
+{
+    return !params.isEmpty() && sql.size() <= kLongestKept;
+}
+
+} // namespace
+
+QSqlQuery& Database::kept(const QString& sql) const
+{
+    auto found = m_kept.find(sql);
+    if (found != m_kept.end())
+        return *found;
+    if (m_kept.size() >= kMostKept)
+        m_kept.clear();
+    QSqlQuery q(connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw SqlError(sql, q.lastError().text());
+    return *m_kept.insert(sql, q);
+}
+
+template <typename Read>
+auto Database::runKept(const QString& sql, const QVariantList& params, Read read) const
+{
+    const auto attempt = [&] {
+        QSqlQuery& q = kept(sql);
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, bindable(params.at(i)));
+        if (!q.exec()) {
+            const QString error = q.lastError().text();
+            m_kept.remove(sql);
+            throw SqlError(sql, error);
+        }
+        auto result = read(q);
+        // Released at once: a SQLite statement left open would keep its snapshot of the file.
+        q.finish();
+        return result;
+    };
+    try {
+        return attempt();
+    } catch (const SqlError&) {
+        if (!reconnectAfterLoss(sql))
+            throw;
+    }
+    return attempt();
+}
+
 int Database::exec(const QString& sql, const QVariantList& params) const
 {
-    QSqlQuery q = query(sql, params);
-    return q.numRowsAffected();
+    if (!keepable(sql, params))
+        return query(sql, params).numRowsAffected();
+    return runKept(sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) const
 {
-    QSqlQuery q = query(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    if (!keepable(sql, params)) {
+        QSqlQuery q = query(sql, params);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    return runKept(sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); });
 }
 
 bool Database::tryExec(const QString& sql) const
@@ -251,6 +309,8 @@ Transaction::~Transaction()
     if (!m_open)
         return;
     m_db.tryExec(QStringLiteral("ROLLBACK"));
+    // What was prepared inside the failed transaction is made again when next used.
+    m_db.m_kept.clear();
     m_db.m_inTransaction = false;
 }
 

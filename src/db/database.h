@@ -4,6 +4,7 @@
 #include "db/dialect.h"
 #include "db/sql_error.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -70,11 +71,19 @@ private:
     bool openConnection(QString* error) const;
     QSqlQuery run(const QString& sql, const QVariantList& params) const;
     bool reconnectAfterLoss(const QString& sql) const;
+    // exec() and scalar(): the statement prepared once per connection and kept, its result
+    // read and released before returning (a query() hands its result out and is not kept).
+    template <typename Read>
+    auto runKept(const QString& sql, const QVariantList& params, Read read) const;
+    QSqlQuery& kept(const QString& sql) const;
 
     QString m_connectionName;
     ConnectionSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
     mutable bool m_inTransaction = false;
+    // Prepared statements by their text: on PostgreSQL every other statement costs a PREPARE
+    // and a DEALLOCATE round trip besides its EXECUTE.
+    mutable QHash<QString, QSqlQuery> m_kept;
 };
 
 // Runs a write transaction; rolls it back unless commit() was called. SQLite starts with

@@ -135,7 +135,7 @@ WaybillSaveResult WaybillSaver::saveWaybill(const WaybillDraft& draft) const
         result(ChangeResult::Status::Failed, failedMessage()));
 }
 
-WaybillSaveResult WaybillSaver::saveInTransaction(WaybillRecord& waybill) const
+WaybillSaveResult WaybillSaver::saveInTransaction(WaybillRecord& waybill, bool rememberNumber) const
 {
     const QString senderName = waybill.text(sender().table().fieldColumn(1)).trimmed();
     if (senderName.isEmpty())
@@ -154,7 +154,8 @@ WaybillSaveResult WaybillSaver::saveInTransaction(WaybillRecord& waybill) const
     }
     const int serial = WaybillStore(m_main).insert(waybill);
     const QString number = waybill.itemValue(ItemCatalogue::kWaybillNumber).toString();
-    rememberWaybillNumber(m_main, waybill.templateName(), number);
+    if (rememberNumber)
+        rememberWaybillNumber(m_main, waybill.templateName(), number);
     writeLog({QStringLiteral("保存"), QStringLiteral("寄件人:"), senderName, QStringLiteral("收件人:"),
               QStringLiteral("快递单号:") + number, QString()});
     WaybillSaveResult saved = result(ChangeResult::Status::Done, savedMessage());

@@ -52,8 +52,9 @@ public:
     // one: the same refusals and the same rows; the template name comes from the record.
     // Refusals are returned and database errors throw SqlError; either way the caller rolls back
     // (a full quick-save group is found after the sender may have been added). On success the
-    // record holds its serial.
-    WaybillSaveResult saveInTransaction(WaybillRecord& waybill) const;
+    // record holds its serial. `rememberNumber` false leaves the template's current number to
+    // the caller (a list writes it once, after its last waybill).
+    WaybillSaveResult saveInTransaction(WaybillRecord& waybill, bool rememberNumber = true) const;
 
     // The record a save stores: every catalogue item's value in index order, so the name boxes
     // (items 1 and 20) win over the choosers (0 and 19) that share their columns.
