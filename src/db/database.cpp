@@ -104,6 +104,9 @@ bool Database::openConnection(QString* error) const
         // No statement waits unbounded behind another desk: a save in progress, an index being
         // made. What waits too long ends with an error the caller reports as busy.
         tryExec(QStringLiteral("SET lock_timeout = '%1s'").arg(m_settings.lockWaitSeconds));
+        // Kept statements are planned at every run, for the table as it is by then: a plan made
+        // while a batch's tables were small would go on reading them whole as they grow.
+        tryExec(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
     }
     return true;
 }
@@ -172,7 +175,8 @@ bool Database::reconnectAfterLoss(const QString& sql) const
 void Database::lockSerial(const QString& name) const
 {
     if (m_settings.engine == Engine::Postgres)
-        scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {QStringLiteral("parvel.") + name});
+        scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+               {QStringLiteral("parvel.") + name});
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& params) const

@@ -73,8 +73,7 @@ private:
     bool reconnectAfterLoss(const QString& sql) const;
     // exec() and scalar(): the statement prepared once per connection and kept, its result
     // read and released before returning (a query() hands its result out and is not kept).
-    template <typename Read>
-    auto runKept(const QString& sql, const QVariantList& params, Read read) const;
+    template <typename Read> auto runKept(const QString& sql, const QVariantList& params, Read read) const;
     QSqlQuery& kept(const QString& sql) const;
 
     QString m_connectionName;

@@ -13,7 +13,7 @@ QStringList tablesOf(DatabaseRole role)
 {
     if (role == DatabaseRole::Configuration)
         return {QStringLiteral("Bill_Col"), QStringLiteral("PrintLast"), QStringLiteral("PrintField")};
-    return {QStringLiteral("CONF"),      QStringLiteral("Btype"),     QStringLiteral("Ztype"),
+    return {QStringLiteral("CONF"),        QStringLiteral("Btype"),     QStringLiteral("Ztype"),
             QStringLiteral("ExpressList"), QStringLiteral("ReportExp"), QStringLiteral("LoginUser")};
 }
 

@@ -21,8 +21,9 @@ SchemaCatalogue SchemaCatalogue::read(const Database& db)
 {
     SchemaCatalogue catalogue;
     if (db.engine() == Engine::Postgres) {
-        QSqlQuery columns = db.query(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
-                                                    "WHERE table_schema=current_schema()"));
+        QSqlQuery columns =
+            db.query(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                                    "WHERE table_schema=current_schema()"));
         while (columns.next())
             catalogue.m_columns[columns.value(0).toString().toLower()].insert(
                 columns.value(1).toString().toLower());
@@ -33,9 +34,10 @@ SchemaCatalogue SchemaCatalogue::read(const Database& db)
     const QSet<QString> tables =
         names(db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'")));
     for (const QString& table : tables)
-        catalogue.m_columns.insert(table, names(db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"),
-                                                         {table})));
-    catalogue.m_indexes = names(db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'")));
+        catalogue.m_columns.insert(
+            table, names(db.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table})));
+    catalogue.m_indexes =
+        names(db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'")));
     return catalogue;
 }
 

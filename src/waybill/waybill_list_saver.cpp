@@ -3,8 +3,8 @@
 #include "db/database.h"
 #include "db/write_retry.h"
 #include "waybill/item_catalogue.h"
-#include "waybill/waybill_numbering.h"
 #include "waybill/template_store.h"
+#include "waybill/waybill_numbering.h"
 #include "waybill/waybill_saver.h"
 
 #include <QHash>

@@ -30,8 +30,10 @@ void TestBatchAddressInput::everyLineGetsItsAnswer_data()
     QTest::addColumn<QString>("error");
     const QByteArray zhang = "\"张三，13800138000，广东省广州市天河区体育西路191号\"";
     const QByteArray li = "\"李四，13900139000，上海市浦东新区世纪大道100号\"";
-    QTest::newRow("last line with its break") << zhang + "\n" + li + "\n" << QStringList{"张三", "李四"} << 0 << "";
-    QTest::newRow("last line without its break") << zhang + "\n" + li << QStringList{"张三", "李四"} << 0 << "";
+    QTest::newRow("last line with its break") << zhang + "\n" + li + "\n"
+                                              << QStringList{"张三", "李四"} << 0 << "";
+    QTest::newRow("last line without its break")
+        << zhang + "\n" + li << QStringList{"张三", "李四"} << 0 << "";
     QTest::newRow("only line without its break") << li << QStringList{"李四"} << 0 << "";
     QTest::newRow("overlong line in the middle")
         << zhang + "\n\"" + QByteArray(100000, 'x') + "\"\n" + li << QStringList{"张三", "", "李四"} << 3
@@ -51,7 +53,8 @@ void TestBatchAddressInput::everyLineGetsItsAnswer()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), status);
     QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(error));
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QStringList found;
     for (const QString& line : lines)
         found << QJsonDocument::fromJson(line.toUtf8()).object().value("name").toString();

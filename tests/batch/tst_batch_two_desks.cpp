@@ -90,7 +90,10 @@ void TestBatchTwoDesks::twoSavesNumberEveryWaybillOnce()
     QCOMPARE(main.scalar("SELECT Numbe FROM ReportExp WHERE FullName=?", {"示例模板"}).toString(),
              QString::number(1000 + 2 * kRows));
     // Nobody logs in to parvel-batch: its log rows name it and the system user.
-    QCOMPARE(main.scalar("SELECT COUNT(*) FROM CaZuLog WHERE CZFLCode=?", {"批处理:" + qEnvironmentVariable("USER")}).toInt(), 2 * kRows);
+    QCOMPARE(main.scalar("SELECT COUNT(*) FROM CaZuLog WHERE CZFLCode=?",
+                         {"批处理:" + qEnvironmentVariable("USER")})
+                 .toInt(),
+             2 * kRows);
 }
 
 // Opening the databases and printing saved waybills take no write lock: another desk's save in

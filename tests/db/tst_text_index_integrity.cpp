@@ -41,7 +41,8 @@ void TestTextIndexIntegrity::hostileTextsKeepTheIndexSound_data()
         const QString how = around ? " written around the program" : " through the program";
         QTest::newRow(qPrintable("NUL" + how)) << QString::fromUtf16(u"王\u0000五", 3) << around;
         QTest::newRow(qPrintable("NUL at the end" + how)) << QString::fromUtf16(u"王五\u0000", 3) << around;
-        QTest::newRow(qPrintable("escape and DEL" + how)) << QString::fromUtf16(u"王\u001b五\u007f") << around;
+        QTest::newRow(qPrintable("escape and DEL" + how))
+            << QString::fromUtf16(u"王\u001b五\u007f") << around;
     }
 }
 
