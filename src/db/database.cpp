@@ -282,13 +282,19 @@ bool Database::hasTable(const QString& table) const
     return false;
 }
 
-QVariant Database::largest(const QString& table, const QString& column, const QString& where,
-                           const QVariantList& params) const
+QVariant Database::largest(const QString& table, const QString& column, const QStringList& equal,
+                           const QVariantList& values) const
 {
-    const QString condition = where.isEmpty() ? QString() : QStringLiteral(" AND ") + where;
-    return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL%3 ORDER BY %1 DESC LIMIT 1")
-                      .arg(column, table, condition),
-                  params);
+    QString where;
+    QStringList order;
+    for (const QString& term : equal) {
+        where += QStringLiteral(" AND %1=?").arg(term);
+        order << term + QStringLiteral(" DESC");
+    }
+    order << column + QStringLiteral(" DESC");
+    return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL%3 ORDER BY %4 LIMIT 1")
+                      .arg(column, table, where, order.join(QLatin1Char(','))),
+                  values);
 }
 
 void Database::analyze(const QStringList& tables) const

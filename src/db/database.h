@@ -45,11 +45,13 @@ public:
     // True when the statement runs without error (used by probes such as "SELECT 11").
     bool tryExec(const QString& sql) const;
     bool hasTable(const QString& table) const;
-    // The largest non-null value of `column` among the rows of `table` that meet `where` (with
-    // its values), or an invalid QVariant when there is none. Read from the end of an index on
-    // (the where's equality columns..., column) by both engines, whatever the statistics say.
-    QVariant largest(const QString& table, const QString& column, const QString& where = {},
-                     const QVariantList& params = {}) const;
+    // The largest non-null value of `column` among the rows of `table` whose `equal` columns
+    // (or expressions) hold `values`, or an invalid QVariant when there is none. Ordered by the
+    // equal columns and then `column`, so both engines read it from the end of the index on
+    // (equal..., column) whatever their statistics say: a plan that walks the index of `column`
+    // alone and filters would read every row when none matches.
+    QVariant largest(const QString& table, const QString& column, const QStringList& equal = {},
+                     const QVariantList& values = {}) const;
     // After a bulk change (a batch save, an import): PostgreSQL's statistics of the tables are
     // brought up to date at once instead of when autovacuum comes round; until then it plans
     // for the tables as they were (small), and reads every row where an index would do.
