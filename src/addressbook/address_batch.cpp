@@ -4,6 +4,7 @@
 #include "addressbook/positional_address_split.h"
 #include "addressbook/recognized_address.h"
 #include "addressbook/smart_address_recognizer.h"
+#include "common/text_helpers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,9 @@
 
 namespace parvel {
 namespace {
+
+// The longest pasted text recognized, in UTF-16 units.
+constexpr qsizetype kLongestText = 2000;
 
 QString jsonString(const QString& text)
 {
@@ -57,8 +61,9 @@ int runAddressBatch(QTextStream& in, QTextStream& out, QTextStream& errors, Addr
         smart.emplace(index ? *index : noPlaces);
     int failed = 0;
     int lineNumber = 0;
-    QString line;
-    while (in.readLineInto(&line)) {
+    // atEnd() before each line: a last line without its line break is read too.
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
         ++lineNumber;
         const QString trimmed = line.trimmed();
         std::optional<QString> text = trimmed.isEmpty() ? QString() : readLiteral(trimmed);
@@ -67,7 +72,16 @@ int runAddressBatch(QTextStream& in, QTextStream& out, QTextStream& errors, Addr
             errors << QStringLiteral("第%1行不是 JSON 字符串（每行应是双引号括起的一段文字）").arg(lineNumber)
                    << Qt::endl;
             text = QString();
+        } else if (text->size() > kLongestText) {
+            // No pasted address is this long; recognition time grows faster than the length.
+            ++failed;
+            errors << QStringLiteral("line %1: longer than %2 characters, not recognized")
+                          .arg(lineNumber)
+                          .arg(kLongestText)
+                   << Qt::endl;
+            text = QString();
         }
+        *text = cleanInputText(*text);
         const RecognizedAddress address =
             smart ? smart->recognize(*text) : splitAddressPositionally(*text, RecognizedAddress());
         out << addressJsonLine(address) << '\n';

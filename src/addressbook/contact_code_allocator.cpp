@@ -32,7 +32,9 @@ qint64 ContactCodeAllocator::largestNumber(const QString& group, int blockWidth)
     const int length = int(contact_codes::memberPrefix(group).size()) + blockWidth;
     const QString where =
         QStringLiteral(" FROM %1 WHERE FLGroup=? AND LENGTH(FLCode)=?").arg(m_table.table());
-    const QVariant largest = m_db.scalar(QStringLiteral("SELECT MAX(FLCode)") + where, {group, length});
+    const QVariant largest =
+        m_db.largest(m_table.table(), QStringLiteral("FLCode"),
+                     {QStringLiteral("FLGroup"), QStringLiteral("LENGTH(FLCode)")}, {group, length});
     if (largest.isNull())
         return 0;
     const qint64 number = contact_codes::memberNumber(group, largest.toString());
@@ -51,14 +53,14 @@ qint64 ContactCodeAllocator::largestNumber(const QString& group, int blockWidth)
 int ContactCodeAllocator::nextPosition(const QString& group) const
 {
     const QVariant largest =
-        m_db.scalar(QStringLiteral("SELECT MAX(PaLi) FROM %1 WHERE FLGroup=?").arg(m_table.table()), {group});
+        m_db.largest(m_table.table(), QStringLiteral("PaLi"), {QStringLiteral("FLGroup")}, {group});
     return largest.isNull() ? 1 : largest.toInt() + 1;
 }
 
 bool ContactCodeAllocator::codeExists(const QString& code) const
 {
-    return m_db.query(QStringLiteral("SELECT FLCode FROM %1 WHERE FLCode=?").arg(m_table.table()), {code})
-        .next();
+    return m_db.scalar(QStringLiteral("SELECT FLCode FROM %1 WHERE FLCode=?").arg(m_table.table()), {code})
+        .isValid();
 }
 
 } // namespace parvel

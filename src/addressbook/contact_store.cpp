@@ -2,6 +2,7 @@
 
 #include "addressbook/contact_codes.h"
 #include "addressbook/contains_search.h"
+#include "common/text_helpers.h"
 #include "db/contact_text_index.h"
 #include "db/database.h"
 #include "db/gram_index.h"
@@ -196,8 +197,10 @@ bool ContactStore::hasMembers(const QString& group) const
 // Few matches: counted exactly through the index, and the pages read through it too. Many: a
 // page read in list order fills after a few hundred rows at most, while reading every match
 // through the index would take longer the more there are.
-ContactStore::Search ContactStore::startSearch(int item, const QString& text) const
+ContactStore::Search ContactStore::startSearch(int item, const QString& typed) const
 {
+    // A pasted text may bring control characters or a broken surrogate pair: looked for without.
+    const QString text = cleanInputText(typed);
     Search search{item, text};
     const QString column = m_table.searchColumn(item);
     if (column.isEmpty())
@@ -369,7 +372,7 @@ bool ContactStore::nameExists(const QString& name) const
 {
     const QString sql = QStringLiteral("SELECT FLCode FROM %1 WHERE %2=? LIMIT 1")
                             .arg(m_table.table(), m_table.fieldColumn(1));
-    return m_db.query(sql, {name}).next();
+    return m_db.scalar(sql, {name}).isValid();
 }
 
 bool ContactStore::nameExistsInGroup(const QString& group, const QString& name,

@@ -7,6 +7,11 @@
 #include <cstdio>
 
 namespace parvel {
+namespace {
+
+constexpr int kLockWaitSeconds = 600;
+
+} // namespace
 
 BatchContext::BatchContext(AppHome home) : m_home(std::move(home)) {}
 
@@ -16,11 +21,14 @@ Database* BatchContext::mainDatabase()
 {
     if (m_data)
         return &m_data->main();
-    const ConnectIni ini = ConnectIni::read(m_home.connectIni(), m_home.dataDir());
+    ConnectIni ini = ConnectIni::read(m_home.connectIni(), m_home.dataDir());
     if (!ini.error.isEmpty()) {
         message(ini.error);
         return nullptr;
     }
+    // Nobody waits at a window: a run that finds another desk saving waits its turn longer.
+    for (ConnectionSettings* settings : {&ini.mainDatabase, &ini.configDatabase})
+        settings->lockWaitSeconds = kLockWaitSeconds;
     auto data = std::make_unique<DataModule>(m_home, ini, &addDemoTemplate);
     if (!data->open()) {
         message(data->failureMessage());
@@ -28,6 +36,14 @@ Database* BatchContext::mainDatabase()
     }
     m_data = std::move(data);
     return &m_data->main();
+}
+
+QString BatchContext::operatorName()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    return QStringLiteral("批处理:") + user;
 }
 
 void BatchContext::message(const QString& line) const

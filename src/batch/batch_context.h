@@ -22,6 +22,9 @@ public:
     // The main database; nullptr after writing the reason to stderr.
     Database* mainDatabase();
 
+    // Who the log rows of this run name: "批处理:" and the system user ("批处理:alice").
+    static QString operatorName();
+
     // A line on stderr (messages, warnings, progress).
     void message(const QString& line) const;
 

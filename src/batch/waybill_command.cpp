@@ -219,11 +219,12 @@ WaybillCommand::saveFromData(BatchContext& context, const Database& db, const Op
     std::optional<QList<WaybillRecord>> waybills = readData(context, db, builder, options);
     if (!waybills)
         return std::nullopt;
-    // No one is logged in: the log rows name no user, only the computer.
+    // No one logs in to parvel-batch (whoever may open the database may run it): its log rows
+    // name it and the system user who ran it.
     BatchContext::Progress progress(context, QStringLiteral("保存进度"), int(waybills->size()),
                                     options.progress);
     const WaybillListSaveResult saved =
-        WaybillListSaver(db, QString()).save(*waybills, [&](int done) { progress.step(done); });
+        WaybillListSaver(db, context.operatorName()).save(*waybills, [&](int done) { progress.step(done); });
     if (!saved.done()) {
         const QString where = saved.row >= 0 ? QStringLiteral("数据第%1行：").arg(saved.row + 2) : QString();
         context.message(QStringLiteral("%1%2，数据文件【%3】的快递单都没有保存")
@@ -236,6 +237,12 @@ WaybillCommand::saveFromData(BatchContext& context, const Database& db, const Op
         QStringLiteral("已保存 %1 张快递单，流水号 %2")
             .arg(waybills->size())
             .arg(first == last ? QString::number(first) : QStringLiteral("%1-%2").arg(first).arg(last)));
+    constexpr int kNoticesShown = 10;
+    for (const QString& notice : saved.notices.mid(0, kNoticesShown))
+        context.message(notice);
+    if (saved.notices.size() > kNoticesShown)
+        context.message(
+            QStringLiteral("另有 %1 个联系人没有存入通讯录").arg(saved.notices.size() - kNoticesShown));
     if (options.pdfFile.isEmpty() && options.printerName.isEmpty())
         return std::vector<Page>{};
     return buildPages(context, builder, *waybills, true);

@@ -52,10 +52,8 @@ QString AppHome::filePath(const QString& relative) const
 
 bool AppHome::ensureFolders(QString* error) const
 {
-    // data/ holds password hashes: a new one is open to its owner only.
-    if (!QFileInfo::exists(dataDir()) && QDir().mkpath(dataDir()))
-        QFile::setPermissions(dataDir(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Every folder holds names, addresses and phones (data/ password hashes too): a new one is
+    // open to its owner only, and one made by an older version is closed to others here.
     const QStringList folders{m_path, dataDir(), reportDir(), picturesDir(), backupDir()};
     for (const QString& folder : folders) {
         if (!QDir().mkpath(folder)) {
@@ -63,8 +61,23 @@ bool AppHome::ensureFolders(QString* error) const
                 *error = QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(folder));
             return false;
         }
+        keepPrivate(folder);
     }
+    for (const QString& folder : {dataDir(), reportDir(), backupDir()})
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            keepPrivate(file.filePath());
     return true;
+}
+
+void AppHome::keepPrivate(const QString& path)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    // Only what this user owns (and may change) is touched; a failure leaves it as it was.
+    if ((permissions & others) != 0 && QFileInfo(path).isWritable())
+        QFile::setPermissions(path, permissions & ~others);
 }
 
 } // namespace parvel

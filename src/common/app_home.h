@@ -32,6 +32,9 @@ public:
 
     // Creates the home and its four folders where missing.
     bool ensureFolders(QString* error = nullptr) const;
+    // Takes every right of group and others from a file or folder (a no-op where the platform
+    // has no such modes or the user may not change them).
+    static void keepPrivate(const QString& path);
 
 private:
     QString m_path;

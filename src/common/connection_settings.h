@@ -19,6 +19,12 @@ struct ConnectionSettings
     QString databaseName;
     QString user;
     int connectTimeoutSeconds = 5;
+    // How long a statement waits for another desk's lock (a save in progress) before it gives
+    // up with the busy message: SQLite's busy timeout, PostgreSQL's lock_timeout.
+    int lockWaitSeconds = 30;
+    // SQLite: opened read-only, without setting its journal mode (a file that is looked at, or
+    // a folder or disk that cannot be written to).
+    bool readOnly = false;
 };
 
 } // namespace parvel

@@ -1,6 +1,7 @@
 #include "common/csv_text.h"
 
 #include "common/gbk.h"
+#include "common/text_helpers.h"
 
 #include <QStringDecoder>
 
@@ -14,7 +15,7 @@ QString decode(const QByteArray& bytes)
         text = gbk::decode(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    return text;
+    return cleanInputText(text);
 }
 
 namespace {

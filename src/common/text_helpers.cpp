@@ -56,6 +56,43 @@ QString weekdayChar(const QDate& date)
     return days.at(date.dayOfWeek() % 7);
 }
 
+namespace {
+
+bool isUnwantedControl(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F;
+}
+
+} // namespace
+
+QString cleanInputText(const QString& text)
+{
+    const auto needsCleaning = [&text] {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (isUnwantedControl(c) || QChar::isSurrogate(c))
+                return true;
+        }
+        return false;
+    };
+    // Almost every text is clean: it is handed back as it is, without a copy.
+    if (!needsCleaning())
+        return text;
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            clean += text.at(i);
+            clean += text.at(++i);
+        } else if (!isUnwantedControl(c) && !QChar::isSurrogate(c)) {
+            clean += text.at(i);
+        }
+    }
+    return clean;
+}
+
 QString computerName()
 {
     const QString name = QHostInfo::localHostName();

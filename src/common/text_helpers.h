@@ -18,6 +18,11 @@ QString replaceAll(const QString& text, const QString& from, const QString& to);
 qint64 roundHalfUp(double x);
 // "日" for Sunday, "一" for Monday ... "六" for Saturday; empty for an invalid date.
 QString weekdayChar(const QDate& date);
+// Text that came from outside (a file, an editor, a paste, a search box) as the program keeps it:
+// without control characters other than tab and line breaks (NUL, escape, DEL ...) and without
+// halves of surrogate pairs that have lost their other half. Neither prints, searches or stores
+// sensibly: NUL ends a C string inside the database engines, a lone surrogate has no UTF-8 form.
+QString cleanInputText(const QString& text);
 // The machine's host name; "Unkown" when it cannot be read.
 QString computerName();
 

@@ -1,6 +1,7 @@
 #include "db/data_module.h"
 
 #include "common/version.h"
+#include "db/database_identity.h"
 #include "db/schema.h"
 #include "db/seed.h"
 
@@ -21,14 +22,6 @@ QString uniqueConnectionName(const QString& role)
 
 const QString kMainMissing = QStringLiteral("连接不到主数据");
 const QString kConfigMissing = QStringLiteral("连接不到配置数据");
-
-// A main database of this program has its settings row (whose kind and version the login then
-// checks); an empty or foreign file has not.
-bool hasSettingsRow(const Database& db)
-{
-    return db.hasTable(QStringLiteral("CONF")) &&
-           db.scalar(QStringLiteral("SELECT COUNT(*) FROM CONF")).toInt() > 0;
-}
 
 // Desks starting on one home at the same moment open it one after the other: the first creates
 // and seeds the databases, the next waits and then opens what the first made. Held while open()
@@ -96,6 +89,15 @@ bool DataModule::prepareSqliteFiles()
     if (hasMain && !hasConfig)
         return fail(kConfigMissing, QStringLiteral("missing %1").arg(m_ini.configDatabase.sqliteFile));
     m_createMain = m_createConfig = !hasMain;
+    if (!hasMain)
+        return true;
+    // Looked at read-only first: another program's file is refused as it is, byte for byte.
+    QString detail;
+    if (!database_identity::isOurSqliteFile(m_ini.mainDatabase.sqliteFile, DatabaseRole::Main, &detail))
+        return fail(kMainMissing, detail);
+    if (!database_identity::isOurSqliteFile(m_ini.configDatabase.sqliteFile, DatabaseRole::Configuration,
+                                            &detail))
+        return fail(kConfigMissing, detail);
     return true;
 }
 
@@ -108,13 +110,13 @@ bool DataModule::openMain()
         // A PostgreSQL database without our tables is a new one: it is set up like a new file.
         if (m_main->engine() == Engine::Postgres && !m_main->hasTable(QStringLiteral("CONF")))
             m_createMain = true;
-        // An empty or foreign file is reported like a missing one, never filled in place.
-        if (!m_createMain && !hasSettingsRow(*m_main)) {
+        // A foreign database is reported like a missing one, never filled in place.
+        if (!m_createMain && !database_identity::holdsOurTables(*m_main, DatabaseRole::Main)) {
             m_main->close();
             return fail(kMainMissing, QStringLiteral("not a main database of this program"));
         }
         createSchema(*m_main, DatabaseRole::Main);
-        if (m_createMain)
+        if (m_createMain || lacksIndispensableRows(*m_main))
             seedMainDatabase(*m_main, QString::fromLatin1(kDatabaseVersion), m_newMainSeed);
     } catch (const std::exception& e) {
         m_main->close();
@@ -130,13 +132,12 @@ bool DataModule::openConfig()
         return fail(kConfigMissing, error);
     try {
         if (!m_createConfig && m_config->engine() == Engine::Sqlite &&
-            !m_config->hasTable(QStringLiteral("Bill_Col"))) {
+            !database_identity::holdsOurTables(*m_config, DatabaseRole::Configuration)) {
             m_config->close();
             return fail(kConfigMissing, QStringLiteral("not a configuration database of this program"));
         }
         createSchema(*m_config, DatabaseRole::Configuration);
-        if (m_createConfig || m_config->engine() == Engine::Postgres)
-            seedConfigurationDatabase(*m_config);
+        seedConfigurationDatabase(*m_config);
     } catch (const std::exception& e) {
         m_config->close();
         return fail(kConfigMissing, QString::fromUtf8(e.what()));

@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include "common/text_helpers.h"
 #include "db/sqlite_gram_tokenizer.h"
 
 #include <QFile>
@@ -32,8 +33,6 @@ void createPrivateFile(const QString& path)
         qWarning("cannot create %s: %s", qPrintable(path), qPrintable(file.errorString()));
 }
 
-const QString kReconnectFailed = QStringLiteral("数据库连接已断开，重新连接不成功");
-
 } // namespace
 
 QString Database::postgresOptions(const ConnectionSettings& s)
@@ -65,6 +64,7 @@ bool Database::open(QString* error)
 bool Database::openConnection(QString* error) const
 {
     close();
+    m_kept.clear();
     const QString driver =
         m_settings.engine == Engine::Postgres ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
@@ -78,10 +78,13 @@ bool Database::openConnection(QString* error) const
         db.setUserName(m_settings.user);
         db.setConnectOptions(postgresOptions(m_settings));
     } else {
-        createPrivateFile(m_settings.sqliteFile);
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_settings.lockWaitSeconds * 1000);
+        if (m_settings.readOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        else
+            createPrivateFile(m_settings.sqliteFile);
         db.setDatabaseName(m_settings.sqliteFile);
-        db.setConnectOptions(
-            QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_settings.connectTimeoutSeconds * 1000));
+        db.setConnectOptions(options);
     }
     if (!db.open()) {
         if (error)
@@ -90,12 +93,20 @@ bool Database::openConnection(QString* error) const
     }
     if (m_settings.engine == Engine::Sqlite) {
         // Foreign keys are not used; WAL lets readers and one writer work at once.
-        tryExec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        tryExec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        if (!m_settings.readOnly) {
+            tryExec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            tryExec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
         if (!SqliteGramTokenizer::registerOn(db))
             qWarning("the address books' text index is not usable on this SQLite (no FTS5)");
     } else {
         tryExec(QStringLiteral("SET client_min_messages TO WARNING"));
+        // No statement waits unbounded behind another desk: a save in progress, an index being
+        // made. What waits too long ends with an error the caller reports as busy.
+        tryExec(QStringLiteral("SET lock_timeout = '%1s'").arg(m_settings.lockWaitSeconds));
+        // Kept statements are planned at every run, for the table as it is by then: a plan made
+        // while a batch's tables were small would go on reading them whole as they grow.
+        tryExec(QStringLiteral("SET plan_cache_mode = force_custom_plan"));
     }
     return true;
 }
@@ -107,6 +118,7 @@ bool Database::isOpen() const
 
 void Database::close() const
 {
+    m_kept.clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -115,10 +127,17 @@ void Database::close() const
 
 QVariant Database::bindable(const QVariant& value)
 {
+    if (value.typeId() != QMetaType::QString)
+        return value;
     // A null QString would be stored as SQL NULL; the stores treat text as never null.
-    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+    const QString text = value.toString();
+    if (text.isNull())
         return QString(QLatin1String(""));
-    return value;
+    // The last guard of both engines and their text indexes: whatever path a text took, NUL and
+    // lone surrogates never reach a statement (NUL cuts PostgreSQL's texts, a lone surrogate
+    // becomes "?" on its way there).
+    const QString clean = cleanInputText(text);
+    return clean.size() == text.size() ? value : QVariant(clean);
 }
 
 QSqlDatabase Database::connection() const
@@ -150,14 +169,14 @@ bool Database::reconnectAfterLoss(const QString& sql) const
         return true;
     }
     qWarning("database connection %s was lost: %s", qPrintable(m_connectionName), qPrintable(error));
-    throw SqlError(sql, kReconnectFailed);
+    throw SqlError(sql, SqlError::lostConnectionMessage());
 }
 
 void Database::lockSerial(const QString& name) const
 {
     if (m_settings.engine == Engine::Postgres)
-        query(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
-              {QStringLiteral("parvel.") + name});
+        scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+               {QStringLiteral("parvel.") + name});
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& params) const
@@ -179,16 +198,73 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& params) const
     return q;
 }
 
+namespace {
+
+// Long statements (many rows in one INSERT) are rarely repeated: they are not kept.
+constexpr qsizetype kLongestKept = 4000;
+constexpr qsizetype kMostKept = 200;
+
+bool keepable(const QString& sql, const QVariantList& params)
+{
+    return !params.isEmpty() && sql.size() <= kLongestKept;
+}
+
+} // namespace
+
+QSqlQuery& Database::kept(const QString& sql) const
+{
+    auto found = m_kept.find(sql);
+    if (found != m_kept.end())
+        return *found;
+    if (m_kept.size() >= kMostKept)
+        m_kept.clear();
+    QSqlQuery q(connection());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw SqlError(sql, q.lastError().text());
+    return *m_kept.insert(sql, q);
+}
+
+template <typename Read>
+auto Database::runKept(const QString& sql, const QVariantList& params, Read read) const
+{
+    const auto attempt = [&] {
+        QSqlQuery& q = kept(sql);
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, bindable(params.at(i)));
+        if (!q.exec()) {
+            const QString error = q.lastError().text();
+            m_kept.remove(sql);
+            throw SqlError(sql, error);
+        }
+        auto result = read(q);
+        // Released at once: a SQLite statement left open would keep its snapshot of the file.
+        q.finish();
+        return result;
+    };
+    try {
+        return attempt();
+    } catch (const SqlError&) {
+        if (!reconnectAfterLoss(sql))
+            throw;
+    }
+    return attempt();
+}
+
 int Database::exec(const QString& sql, const QVariantList& params) const
 {
-    QSqlQuery q = query(sql, params);
-    return q.numRowsAffected();
+    if (!keepable(sql, params))
+        return query(sql, params).numRowsAffected();
+    return runKept(sql, params, [](QSqlQuery& q) { return q.numRowsAffected(); });
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) const
 {
-    QSqlQuery q = query(sql, params);
-    return q.next() ? q.value(0) : QVariant();
+    if (!keepable(sql, params)) {
+        QSqlQuery q = query(sql, params);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    return runKept(sql, params, [](QSqlQuery& q) { return q.next() ? q.value(0) : QVariant(); });
 }
 
 bool Database::tryExec(const QString& sql) const
@@ -206,6 +282,31 @@ bool Database::hasTable(const QString& table) const
     return false;
 }
 
+QVariant Database::largest(const QString& table, const QString& column, const QStringList& equal,
+                           const QVariantList& values) const
+{
+    QString where;
+    QStringList order;
+    for (const QString& term : equal) {
+        where += QStringLiteral(" AND %1=?").arg(term);
+        order << term + QStringLiteral(" DESC");
+    }
+    order << column + QStringLiteral(" DESC");
+    return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL%3 ORDER BY %4 LIMIT 1")
+                      .arg(column, table, where, order.join(QLatin1Char(','))),
+                  values);
+}
+
+void Database::analyze(const QStringList& tables) const
+{
+    if (m_settings.engine != Engine::Postgres || m_inTransaction)
+        return;
+    for (const QString& table : tables)
+        if (!tryExec(QStringLiteral("ANALYZE ") + table))
+            qWarning("ANALYZE %s did not run: %s", qPrintable(table),
+                     qPrintable(connection().lastError().text()));
+}
+
 Transaction::Transaction(const Database& db) : m_db(db)
 {
     m_db.exec(m_db.dialect().beginWrite());
@@ -218,6 +319,8 @@ Transaction::~Transaction()
     if (!m_open)
         return;
     m_db.tryExec(QStringLiteral("ROLLBACK"));
+    // What was prepared inside the failed transaction is made again when next used.
+    m_db.m_kept.clear();
     m_db.m_inTransaction = false;
 }
 

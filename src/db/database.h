@@ -4,6 +4,7 @@
 #include "db/dialect.h"
 #include "db/sql_error.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -44,6 +45,17 @@ public:
     // True when the statement runs without error (used by probes such as "SELECT 11").
     bool tryExec(const QString& sql) const;
     bool hasTable(const QString& table) const;
+    // The largest non-null value of `column` among the rows of `table` whose `equal` columns
+    // (or expressions) hold `values`, or an invalid QVariant when there is none. Ordered by the
+    // equal columns and then `column`, so both engines read it from the end of the index on
+    // (equal..., column) whatever their statistics say: a plan that walks the index of `column`
+    // alone and filters would read every row when none matches.
+    QVariant largest(const QString& table, const QString& column, const QStringList& equal = {},
+                     const QVariantList& values = {}) const;
+    // After a bulk change (a batch save, an import): PostgreSQL's statistics of the tables are
+    // brought up to date at once instead of when autovacuum comes round; until then it plans
+    // for the tables as they were (small), and reads every row where an index would do.
+    void analyze(const QStringList& tables) const;
     // Inside a write transaction: waits until no other desk's transaction allocates from the
     // same numbering `name` (a table's codes or serials), so reading the largest number and
     // inserting the next one cannot race. SQLite needs nothing: its write transaction is
@@ -61,11 +73,18 @@ private:
     bool openConnection(QString* error) const;
     QSqlQuery run(const QString& sql, const QVariantList& params) const;
     bool reconnectAfterLoss(const QString& sql) const;
+    // exec() and scalar(): the statement prepared once per connection and kept, its result
+    // read and released before returning (a query() hands its result out and is not kept).
+    template <typename Read> auto runKept(const QString& sql, const QVariantList& params, Read read) const;
+    QSqlQuery& kept(const QString& sql) const;
 
     QString m_connectionName;
     ConnectionSettings m_settings;
     std::unique_ptr<Dialect> m_dialect;
     mutable bool m_inTransaction = false;
+    // Prepared statements by their text: on PostgreSQL every other statement costs a PREPARE
+    // and a DEALLOCATE round trip besides its EXECUTE.
+    mutable QHash<QString, QSqlQuery> m_kept;
 };
 
 // Runs a write transaction; rolls it back unless commit() was called. SQLite starts with

@@ -139,14 +139,12 @@ QStringList GramIndex::postgresPairColumns(const Database& db, const QString& ta
 {
     const QString prefix = table.toLower() + QLatin1Char('_');
     const QString suffix = QStringLiteral("_pairs");
-    QSqlQuery query =
-        db.query(QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename=?"), {table.toLower()});
     QStringList columns;
-    while (query.next()) {
-        const QString name = query.value(0).toString();
+    for (const QString& name : postgresIndexNames(db, table)) {
         if (name.startsWith(prefix) && name.endsWith(suffix))
             columns << name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
     }
+    columns.sort();
     return columns;
 }
 

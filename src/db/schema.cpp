@@ -2,7 +2,9 @@
 
 #include "db/contact_text_index.h"
 #include "db/database.h"
+#include "db/schema_catalogue.h"
 #include "db/text_search_index.h"
+#include "db/write_retry.h"
 
 #include <QSet>
 
@@ -142,9 +144,10 @@ TableDef expressList()
     // The history list addresses a waybill by PaLi and shows FLCode; both are serials.
     t.indexes << uniqueIndex(t.name, {QStringLiteral("FLCode")})
               << uniqueIndex(t.name, {QStringLiteral("PaLi")});
-    // The search dialog's "equals" conditions and the date windows; with the serial in the index a
-    // listing finds its page's serials without reading the waybills.
-    for (const char* field : {"DW1", "ZY1", "DW2", "ZY2", "DW10", "QT4", "ReportName", "AddDate"})
+    // Every condition the search dialog can ask alone ("equals" texts, the template, the sign
+    // state) and the date windows; with the serial in the index a listing finds its page's serials
+    // without reading the waybills.
+    for (const char* field : {"DW1", "ZY1", "DW2", "ZY2", "DW10", "QT4", "ReportName", "AddDate", "Sign"})
         t.indexes << index(t.name, {QString::fromLatin1(field), QStringLiteral("FLCode")});
     return t;
 }
@@ -351,6 +354,49 @@ QString createIndexStatement(const TableDef& table, const IndexDef& index)
              columns.join(QLatin1Char(',')));
 }
 
+struct MissingSchema
+{
+    QStringList tablesAndColumns;
+    QStringList indexes;
+};
+
+MissingSchema missingSchema(const QList<TableDef>& tables, const SchemaCatalogue& present,
+                            const Dialect& dialect)
+{
+    MissingSchema missing;
+    for (const TableDef& table : tables) {
+        if (!present.hasTable(table.name)) {
+            missing.tablesAndColumns << createTableStatements(table, dialect).first();
+        } else {
+            // A database made by an older version lacks the columns added since.
+            for (const ColumnDef& column : table.columns)
+                if (!present.hasColumn(table.name, column.name) && column.type != ColumnType::Identity)
+                    missing.tablesAndColumns << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                                    .arg(table.name, columnClause(column, dialect));
+        }
+        for (const IndexDef& index : table.indexes)
+            if (!present.hasIndex(index.name))
+                missing.indexes << createIndexStatement(table, index);
+    }
+    return missing;
+}
+
+// Indexes only speed things up: one that cannot be made now (another desk keeps its table busy
+// beyond the lock wait) is made at a later start.
+void createIndexes(const Database& db, const QStringList& statements)
+{
+    try {
+        Transaction transaction(db);
+        for (const QString& statement : statements)
+            db.exec(statement);
+        transaction.commit();
+    } catch (const SqlError& error) {
+        if (!write_retry::isBusy(error))
+            throw;
+        qWarning("indexes not made now, the tables are busy: %s", error.what());
+    }
+}
+
 } // namespace
 
 QList<TableDef> schemaTables(DatabaseRole role)
@@ -372,11 +418,19 @@ QStringList createTableStatements(const TableDef& table, const Dialect& dialect)
 
 void createSchema(const Database& db, DatabaseRole role)
 {
-    Transaction transaction(db);
-    for (const TableDef& table : schemaTables(role))
-        for (const QString& statement : createTableStatements(table, db.dialect()))
+    // Only what is missing is made, after reading the catalogue: even CREATE ... IF NOT EXISTS
+    // takes locks (SQLite's write lock, PostgreSQL's share lock on the table, which waits for
+    // every open save) and an opening desk would stall the others.
+    const SchemaCatalogue present = SchemaCatalogue::read(db);
+    const MissingSchema missing = missingSchema(schemaTables(role), present, db.dialect());
+    if (!missing.tablesAndColumns.isEmpty()) {
+        Transaction transaction(db);
+        for (const QString& statement : missing.tablesAndColumns)
             db.exec(statement);
-    transaction.commit();
+        transaction.commit();
+    }
+    if (!missing.indexes.isEmpty())
+        createIndexes(db, missing.indexes);
     if (role == DatabaseRole::Main) {
         TextSearchIndex::create(db);
         ContactTextIndex::create(db);

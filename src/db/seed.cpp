@@ -3,6 +3,7 @@
 #include "common/configuration_string.h"
 #include "common/version.h"
 #include "db/database.h"
+#include "db/write_retry.h"
 
 #include <QFile>
 #include <QList>
@@ -158,6 +159,13 @@ void seedDefaults(const Database& db)
 
 } // namespace
 
+bool lacksIndispensableRows(const Database& db)
+{
+    return isEmpty(db, QStringLiteral("ReportItem")) ||
+           !exists(db, QStringLiteral("Ztype"), QStringLiteral("FLCode"), kAdministratorCode) ||
+           !exists(db, QStringLiteral("LoginUser"), QStringLiteral("ZYFLCode"), kAdministratorCode);
+}
+
 void seedMainDatabase(const Database& db, const QString& programVersion, const NewDatabaseSeed& extra)
 {
     Transaction transaction(db);
@@ -177,13 +185,19 @@ void seedMainDatabase(const Database& db, const QString& programVersion, const N
 void seedConfigurationDatabase(const Database& db)
 {
     // The login stores the chosen user's position and the frame its size without first
-    // creating their rows.
-    const QStringList keys{QStringLiteral("登录向导"), QStringLiteral("主窗体")};
-    Transaction transaction(db);
-    for (const QString& key : keys)
+    // creating their rows. Looked up first: a start that finds them takes no write lock.
+    QStringList missing;
+    for (const QString& key : {QStringLiteral("登录向导"), QStringLiteral("主窗体")})
         if (!exists(db, QStringLiteral("Bill_Col"), QStringLiteral("BillName"), key))
-            db.exec(QStringLiteral("INSERT INTO Bill_Col(BillName) VALUES(?)"), {key});
-    transaction.commit();
+            missing << key;
+    if (missing.isEmpty())
+        return;
+    // Two desks starting at once: the second one's insert meets the unique index and looks again.
+    write_retry::runInTransaction(db, [&] {
+        for (const QString& key : missing)
+            if (!exists(db, QStringLiteral("Bill_Col"), QStringLiteral("BillName"), key))
+                db.exec(QStringLiteral("INSERT INTO Bill_Col(BillName) VALUES(?)"), {key});
+    });
 }
 
 } // namespace parvel

@@ -19,6 +19,9 @@ using NewDatabaseSeed = std::function<void(const Database&)>;
 // a broken seed resource.
 void seedMainDatabase(const Database& db, const QString& programVersion = QStringLiteral("20160506"),
                       const NewDatabaseSeed& extra = {});
+// Whether rows the program cannot work without are gone (the item catalogue, the administrator),
+// so that seedMainDatabase puts them back. Reads only.
+bool lacksIndispensableRows(const Database& db);
 // Adds the layout rows that windows write without creating them first ("登录向导", "主窗体").
 void seedConfigurationDatabase(const Database& db);
 

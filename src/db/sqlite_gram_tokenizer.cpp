@@ -34,6 +34,14 @@ int passPiece(void* context, TokenCallback token, const char* text, int start, i
     return token(context, 0, piece.data(), int(piece.size()), start, end);
 }
 
+// Control characters (NUL above all, which FTS5 cannot keep inside a term) never become part of
+// a piece: they separate the pieces around them, whatever text reaches the index.
+bool isControl(char byte)
+{
+    const auto c = static_cast<unsigned char>(byte);
+    return c < 0x20 || c == 0x7F;
+}
+
 int tokenizeDocument(void* context, const char* text, int length, TokenCallback token)
 {
     // Byte offsets of every character's start, and the end of the text.
@@ -45,6 +53,8 @@ int tokenizeDocument(void* context, const char* text, int length, TokenCallback 
     const int characters = int(starts.size()) - 1;
     for (int first = 0; first < characters; ++first) {
         for (int size = 1; size <= kLongestPiece && first + size <= characters; ++size) {
+            if (isControl(text[starts[size_t(first + size - 1)]]))
+                break;
             const int rc =
                 passPiece(context, token, text, starts[size_t(first)], starts[size_t(first + size)]);
             if (rc != SQLITE_OK)
@@ -68,8 +78,14 @@ int tokenize(Fts5Tokenizer*, void* context, int flags, const char* text, int len
 {
     if (length <= 0)
         return SQLITE_OK;
-    if (flags & FTS5_TOKENIZE_QUERY)
+    if (flags & FTS5_TOKENIZE_QUERY) {
+        // A piece with a control character is in no document: it is looked for as a piece that
+        // cannot be there rather than handed to the index.
+        for (int i = 0; i < length; ++i)
+            if (isControl(text[i]))
+                return token(context, 0, "\x7F", 1, 0, length);
         return passPiece(context, token, text, 0, length);
+    }
     return tokenizeDocument(context, text, length, token);
 }
 

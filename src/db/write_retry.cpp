@@ -21,15 +21,12 @@ bool isRetryable(const SqlError& error)
 
 bool isBusy(const SqlError& error)
 {
-    // The busy timeout has already waited; another attempt would only freeze the window longer.
-    const QString message = error.driverMessage();
-    return message.contains(QLatin1String("database is locked"), Qt::CaseInsensitive) ||
-           message.contains(QLatin1String("SQLITE_BUSY"), Qt::CaseInsensitive);
+    return error.isBusy();
 }
 
 QString busyMessage()
 {
-    return QStringLiteral("数据库正忙（其他电脑正在保存），请稍后再试");
+    return SqlError::busyMessage();
 }
 
 void runInTransaction(const Database& db, const std::function<void()>& body, int attempts)

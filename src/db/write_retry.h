@@ -34,7 +34,7 @@ QString busyMessage();
 // For changes that end in a result with done(): body runs in a write transaction as above; a
 // result that is not done (a refusal found inside the transaction) rolls back and is returned
 // as it is; a database error rolls back, is logged to stderr and gives `onError` (with the
-// busy message when the database was locked by another desk).
+// busy, full-disk or read-only message when that was the cause).
 template <typename Result>
 Result runChange(const Database& db, const std::function<Result()>& body, const Result& onError)
 {
@@ -52,8 +52,7 @@ Result runChange(const Database& db, const std::function<Result()>& body, const 
     } catch (const SqlError& error) {
         qWarning("change rolled back: %s", error.what());
         Result failed = onError;
-        if (isBusy(error))
-            failed.message = busyMessage();
+        failed.message = error.userMessage(onError.message);
         return failed;
     } catch (const std::exception& error) {
         qWarning("change rolled back: %s", error.what());

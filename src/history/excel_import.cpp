@@ -197,6 +197,7 @@ int ExcelImport::runRows(const RowSource& produce, int total, const ImportMappin
     writeOperationLog(m_main, m_userCode, QStringLiteral("基本"), QStringLiteral("Excel导入"),
                       logValues(fileName, sheetText));
     transaction.commit();
+    m_main.analyze({QStringLiteral("ExpressList")});
     return saved;
 }
 

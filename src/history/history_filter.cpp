@@ -1,10 +1,13 @@
 #include "history/history_filter.h"
 
+#include "common/text_helpers.h"
+
 namespace parvel {
 
 void HistoryFilter::addText(const QString& field, const QString& text, Match match)
 {
-    const QString trimmed = text.trimmed();
+    // A pasted text may bring control characters or a broken surrogate pair: looked for without.
+    const QString trimmed = cleanInputText(text).trimmed();
     if (!trimmed.isEmpty())
         texts << TextCondition{field, trimmed, match};
 }

@@ -107,18 +107,6 @@ HistoryListing::HistoryListing(const Database& db, HistoryFilter filter)
         m_postgresPairs = GramIndex::postgresPairColumns(db, QStringLiteral("ExpressList"));
 }
 
-QString HistoryListing::globPattern(const QString& text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
-            escaped += QLatin1Char('[') + c + QLatin1Char(']');
-        else
-            escaped += c;
-    }
-    return QLatin1Char('*') + escaped + QLatin1Char('*');
-}
-
 QString HistoryListing::likePattern(const QString& text)
 {
     return Dialect::containsPattern(text);
@@ -140,15 +128,16 @@ QString HistoryListing::textCondition(const HistoryFilter::TextCondition& condit
         params << condition.text;
         return QStringLiteral(" AND %1=?").arg(field);
     }
+    // "包含" folds the case of letters, as the address book's searches do ("sf12" finds "SF123").
     if (m_db.engine() == Engine::Sqlite) {
-        // The index (sqliteMatch()) narrows; GLOB decides, with the case of every letter.
-        params << globPattern(condition.text);
-        return QStringLiteral(" AND %1 GLOB ?").arg(field);
+        // The index (sqliteMatch()) narrows; LIKE decides (it folds ASCII letters).
+        params << likePattern(condition.text);
+        return QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(field);
     }
     if (!GramIndex::isShort(condition.text)) {
-        // pg_trgm serves LIKE itself.
+        // pg_trgm serves ILIKE itself.
         params << likePattern(condition.text);
-        return QStringLiteral(" AND %1 LIKE ?").arg(field);
+        return QStringLiteral(" AND %1 ILIKE ?").arg(field);
     }
     // A text of one or two characters is tested with strpos(), which takes it as it is (wildcards
     // and all) and keeps pg_trgm out: that index cannot narrow such a text and would hand over
@@ -163,7 +152,7 @@ QString HistoryListing::textCondition(const HistoryFilter::TextCondition& condit
         params << pieces.values;
     }
     params << condition.text;
-    return sql + QStringLiteral(" AND strpos(%1,?)>0").arg(field);
+    return sql + QStringLiteral(" AND strpos(lower(%1),lower(?))>0").arg(field);
 }
 
 QString HistoryListing::sqliteMatch() const

@@ -45,9 +45,8 @@ public:
     QList<HistoryRow> rows(const PageSeek& seek) const;
     static QVariantList keyOf(const HistoryRow& row) { return {row.serial}; }
 
-    // "包含" patterns: the text with the wildcard characters of the engine's pattern matching
-    // taken literally (GLOB on SQLite, LIKE on PostgreSQL).
-    static QString globPattern(const QString& text);
+    // The "包含" pattern: the text inside %...%, its LIKE wildcards taken literally (escaped with
+    // a backslash).
     static QString likePattern(const QString& text);
 
 private:

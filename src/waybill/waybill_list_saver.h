@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace parvel {
@@ -16,6 +17,8 @@ class Database;
 struct WaybillListSaveResult : ChangeResult
 {
     int row = -1;
+    // Saved, but new contacts were left out of the address book (its quick-save group is full).
+    QStringList notices;
 };
 
 // Saves many waybills as one, as the entry window saves each (new senders and recipients into

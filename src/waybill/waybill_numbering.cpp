@@ -165,6 +165,11 @@ WaybillNumberResult nextWaybillNumber(const Database& db, const QString& templat
     return rule ? WaybillNumbering::next(*rule) : WaybillNumberResult::none();
 }
 
+void lockWaybillNumbering(const Database& db, const QString& templateName)
+{
+    db.lockSerial(QStringLiteral("ReportExp.Numbe.") + templateName);
+}
+
 bool rememberWaybillNumber(const Database& db, const QString& templateName, const QString& number)
 {
     const std::optional<NumberingRule> rule = TemplateStore(db).readNumberingRule(templateName);

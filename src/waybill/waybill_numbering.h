@@ -47,6 +47,12 @@ public:
 // The proposal for the next waybill of the template (empty for an unknown template).
 WaybillNumberResult nextWaybillNumber(const Database& db, const QString& templateName);
 
+// Inside a write transaction: waits until no other desk's save numbers waybills of the template,
+// so the current number read next is the one the last committed save left and stays this
+// transaction's until it ends. Every save takes it before its contacts and its serial, so the
+// locks are always taken in one order.
+void lockWaybillNumbering(const Database& db, const QString& templateName);
+
 // After a waybill of the template was saved with `number`: when the template numbers its
 // waybills, stores the running part of the number as its current number. Meant to run inside
 // the save's transaction. A number whose running part is empty (the number field was cleared)

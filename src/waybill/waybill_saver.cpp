@@ -3,6 +3,7 @@
 #include "addressbook/contact_codes.h"
 #include "addressbook/contact_store.h"
 #include "addressbook/contact_tree.h"
+#include "common/text_helpers.h"
 #include "db/database.h"
 #include "db/write_retry.h"
 #include "shell/operation_log.h"
@@ -84,6 +85,13 @@ QString WaybillSaver::duplicateRecipientMessage(const QString& name)
     return QStringLiteral("已经相同收件人的【%1】").arg(name);
 }
 
+QString WaybillSaver::quickSaveGroupFullNotice(ContactKind kind, const QString& name)
+{
+    return QStringLiteral(
+               "开单新增的编码已用到99999，%1【%2】没有存入通讯录，请把开单新增里的联系人分类后再存")
+        .arg(kind == ContactKind::Sender ? QStringLiteral("寄件人") : QStringLiteral("收件人"), name);
+}
+
 const WaybillSaver::Party& WaybillSaver::sender()
 {
     static const Party party{ContactKind::Sender,
@@ -110,8 +118,12 @@ WaybillRecord WaybillSaver::collect(const WaybillDraft& draft)
 {
     WaybillRecord waybill;
     waybill.setTemplateName(draft.templateName);
-    for (int index = 0; index < ItemCatalogue::kItemCount; ++index)
-        waybill.setItemValue(index, draft.values.value(index));
+    for (int index = 0; index < ItemCatalogue::kItemCount; ++index) {
+        const QVariant value = draft.values.value(index);
+        // Typed or pasted text is kept without control characters and broken surrogate pairs.
+        waybill.setItemValue(
+            index, value.typeId() == QMetaType::QString ? QVariant(cleanInputText(value.toString())) : value);
+    }
     return waybill;
 }
 
@@ -123,32 +135,41 @@ WaybillSaveResult WaybillSaver::saveWaybill(const WaybillDraft& draft) const
         result(ChangeResult::Status::Failed, failedMessage()));
 }
 
-WaybillSaveResult WaybillSaver::saveInTransaction(WaybillRecord& waybill) const
+WaybillSaveResult WaybillSaver::saveInTransaction(WaybillRecord& waybill, bool rememberNumber) const
 {
     const QString senderName = waybill.text(sender().table().fieldColumn(1)).trimmed();
     if (senderName.isEmpty())
         return refused(emptySenderMessage());
     if (waybill.text(recipient().table().fieldColumn(1)).trimmed().isEmpty())
         return refused(emptyRecipientMessage());
-    // Senders before recipients before the serial, on every desk: the numbering locks are always
-    // taken in the same order.
+    // The template's number, senders, recipients, then the serial, on every desk: the numbering
+    // locks are always taken in the same order.
+    lockWaybillNumbering(m_main, waybill.templateName());
+    QStringList notices;
     for (const Party* party : {&sender(), &recipient()}) {
         const WaybillSaveResult added = addParty(*party, waybill);
         if (!added.done())
             return added;
+        notices << added.notices;
     }
     const int serial = WaybillStore(m_main).insert(waybill);
     const QString number = waybill.itemValue(ItemCatalogue::kWaybillNumber).toString();
-    rememberWaybillNumber(m_main, waybill.templateName(), number);
+    if (rememberNumber)
+        rememberWaybillNumber(m_main, waybill.templateName(), number);
     writeLog({QStringLiteral("保存"), QStringLiteral("寄件人:"), senderName, QStringLiteral("收件人:"),
               QStringLiteral("快递单号:") + number, QString()});
     WaybillSaveResult saved = result(ChangeResult::Status::Done, savedMessage());
     saved.serial = serial;
+    saved.notices = notices;
+    for (const QString& notice : notices)
+        saved.message += QLatin1Char('\n') + notice;
     return saved;
 }
 
 // A contact of that name anywhere in the address book (group rows and rows outside the tree
-// too) is not added again; a new one goes to the quick-save group.
+// too) is not added again; a new one goes to the quick-save group. A full group (its codes up to
+// 99999 used) is the address book's limit, not the waybill's: the waybill is saved all the same,
+// and the contact is left out with a notice.
 WaybillSaveResult WaybillSaver::addParty(const Party& party, const WaybillRecord& waybill) const
 {
     const ContactFields fields = party.fieldsOf(waybill);
@@ -156,9 +177,11 @@ WaybillSaveResult WaybillSaver::addParty(const Party& party, const WaybillRecord
     if (ContactStore(m_main, party.kind).nameExists(name))
         return result(ChangeResult::Status::Done, {});
     const QString code = ContactTree(m_main, party.kind, m_userCode).addToQuickSaveGroup(fields);
-    if (code.isEmpty())
-        return refused(ContactTree::codeLimitMessage());
     WaybillSaveResult added = result(ChangeResult::Status::Done, {});
+    if (code.isEmpty()) {
+        added.notices << quickSaveGroupFullNotice(party.kind, name);
+        return added;
+    }
     added.contactCode = code;
     return added;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "addressbook/contact_table.h"
 #include "common/change_result.h"
 #include "waybill/waybill_record.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace parvel {
@@ -27,6 +29,8 @@ struct WaybillSaveResult : ChangeResult
 {
     int serial = 0;
     QString contactCode;
+    // Saved, but a new contact was left out of the address book (quickSaveGroupFullNotice()).
+    QStringList notices;
 };
 
 // The three saving actions of the entry window, each one transaction on the main database:
@@ -48,8 +52,9 @@ public:
     // one: the same refusals and the same rows; the template name comes from the record.
     // Refusals are returned and database errors throw SqlError; either way the caller rolls back
     // (a full quick-save group is found after the sender may have been added). On success the
-    // record holds its serial.
-    WaybillSaveResult saveInTransaction(WaybillRecord& waybill) const;
+    // record holds its serial. `rememberNumber` false leaves the template's current number to
+    // the caller (a list writes it once, after its last waybill).
+    WaybillSaveResult saveInTransaction(WaybillRecord& waybill, bool rememberNumber = true) const;
 
     // The record a save stores: every catalogue item's value in index order, so the name boxes
     // (items 1 and 20) win over the choosers (0 and 19) that share their columns.
@@ -61,6 +66,8 @@ public:
     static QString emptyRecipientMessage();                        // 【收件人】不能为空
     static QString duplicateSenderMessage(const QString& name);    // 已有相同寄件人的【name】
     static QString duplicateRecipientMessage(const QString& name); // 已经相同收件人的【name】
+    // The waybill is saved, but its new contact is not: the quick-save group has used its codes.
+    static QString quickSaveGroupFullNotice(ContactKind kind, const QString& name);
 
 private:
     struct Party;

@@ -25,10 +25,11 @@ QStringList allColumns()
 int WaybillStore::nextSerial() const
 {
     // PaLi is counted too: the Excel import numbers its rows by PaLi, and both keys must stay free.
-    // Two statements: SQLite reads a lone MAX from the end of its index, but scans the whole
-    // table for two MAXes in one statement.
-    const int largestSerial = m_db.scalar(QStringLiteral("SELECT MAX(FLCode) FROM ExpressList")).toInt();
-    const int largestKey = m_db.scalar(QStringLiteral("SELECT MAX(PaLi) FROM ExpressList")).toInt();
+    // Each read from the end of its unique index: written as ORDER BY ... LIMIT 1, PostgreSQL
+    // takes that path even before it has statistics of the table (a batch's own new rows, a
+    // table never analysed), where a MAX() was planned as reading every row.
+    const int largestSerial = m_db.largest(QStringLiteral("ExpressList"), QStringLiteral("FLCode")).toInt();
+    const int largestKey = m_db.largest(QStringLiteral("ExpressList"), QStringLiteral("PaLi")).toInt();
     return qMax(largestSerial, largestKey) + 1;
 }
 

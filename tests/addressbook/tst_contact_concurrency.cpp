@@ -99,7 +99,7 @@ void TestContactConcurrency::lockedDatabaseIsReportedBusyAtOnce()
     ScratchDatabase scratch{Engine::Sqlite};
     auto db = emptyMainDatabase(scratch);
     ConnectionSettings settings = scratch.settings();
-    settings.connectTimeoutSeconds = 1;
+    settings.lockWaitSeconds = 1;
     Database desk("busy_desk", settings);
     QVERIFY(desk.open());
     Transaction otherDesk(*db);

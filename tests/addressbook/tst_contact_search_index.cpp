@@ -85,6 +85,10 @@ void TestContactSearchIndex::findsTextsOfEveryLength_data()
         {"blank inside", kCompany, "栋 3", {"0004"}},
         {"full-width letter", kCompany, "Ｂ", {"0004"}},
         {"absent", kName, "无此人", {}},
+        // Pasted texts with a NUL or half a surrogate pair are looked for without them.
+        {"NUL inside", kName, QString::fromUtf16(u"张\u0000伟", 3), {"0001", "0002"}},
+        {"lone surrogate", kName, QString::fromUtf16(u"张伟") + QChar(0xD800), {"0001", "0002"}},
+        {"lone surrogate beside a quote", kName, QChar(0xDC00) + QString("'"), {"0003"}},
     };
     for (Engine engine : testEngines())
         for (const Case& c : cases)

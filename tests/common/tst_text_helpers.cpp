@@ -26,11 +26,38 @@ private slots:
     void roundHalfUp();
     void weekdayChar_data();
     void weekdayChar();
+    void cleanInputText_data();
+    void cleanInputText();
     void screenMetrics();
     void configurationStringKeepsOtherPositions();
     void configurationStringFields_data();
     void configurationStringFields();
 };
+
+void TestTextHelpers::cleanInputText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("clean text unchanged") << "王五 13800138000"
+                                          << "王五 13800138000";
+    QTest::newRow("NUL") << QString::fromUtf16(u"王\u0000五", 3) << "王五";
+    QTest::newRow("escape, bell, DEL") << QString::fromUtf16(u"\u001b[0m王\u0007五\u007f") << "[0m王五";
+    QTest::newRow("tab and line breaks stay") << "一\t二\r\n三\n"
+                                              << "一\t二\r\n三\n";
+    QTest::newRow("pair stays") << QString::fromUtf16(u"𠀀张") << QString::fromUtf16(u"𠀀张");
+    QTest::newRow("lone high surrogate") << QString("张") + QChar(0xD840) << "张";
+    QTest::newRow("lone low surrogate first") << QChar(0xDC00) + QString("张") << "张";
+    QTest::newRow("two highs, then a low")
+        << QString(QChar(0xD840)) + QChar(0xD840) + QChar(0xDC00) << QString::fromUtf16(u"𠀀");
+    QTest::newRow("only a NUL") << QString(QChar(0)) << "";
+}
+
+void TestTextHelpers::cleanInputText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(parvel::cleanInputText(text), expected);
+}
 
 void TestTextHelpers::amountInCapitals_data()
 {

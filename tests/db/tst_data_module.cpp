@@ -4,7 +4,9 @@
 #include "db/data_module.h"
 #include "shell/operation_log.h"
 #include "test_databases.h"
+#include "test_files.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 #include <thread>
 
@@ -24,8 +26,11 @@ private slots:
     void fileOfAnotherKindIsNotFilledIn_data();
     void fileOfAnotherKindIsNotFilledIn();
     void twoDesksStartingOnANewHome();
+    void newHomeIsPrivate_data();
     void newHomeIsPrivate();
     void postgresDatabasesAreSetUpOnce();
+    void indispensableRowsArePutBack_data();
+    void indispensableRowsArePutBack();
 
 private:
     static ConnectIni sqliteIni(const AppHome& home)
@@ -116,20 +121,25 @@ void TestDataModule::unusableHomeIsReported()
 void TestDataModule::fileOfAnotherKindIsNotFilledIn_data()
 {
     QTest::addColumn<bool>("replaceMain");
-    QTest::addColumn<bool>("foreign");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty main file") << true << false << "连接不到主数据";
-    QTest::newRow("foreign main file") << true << true << "连接不到主数据";
-    QTest::newRow("empty configuration file") << false << false << "连接不到配置数据";
-    QTest::newRow("foreign configuration file") << false << true << "连接不到配置数据";
+    for (bool main : {true, false}) {
+        const QString message = main ? "连接不到主数据" : "连接不到配置数据";
+        const QString which = main ? "main " : "configuration ";
+        QTest::newRow(qPrintable(which + "empty file")) << main << "empty" << message;
+        QTest::newRow(qPrintable(which + "foreign database")) << main << "notes" << message;
+        // Another program's database that happens to have a table CONF with a row.
+        QTest::newRow(qPrintable(which + "foreign database with CONF")) << main << "conf" << message;
+        QTest::newRow(qPrintable(which + "text file")) << main << "text" << message;
+    }
 }
 
-// A 0-byte or foreign file where a database belongs is reported like a missing one; nothing
-// is created in it.
+// A 0-byte or foreign file where a database belongs is reported like a missing one; it stays as
+// it was, byte for byte (no journal mode switched, no table created in it).
 void TestDataModule::fileOfAnotherKindIsNotFilledIn()
 {
     QFETCH(bool, replaceMain);
-    QFETCH(bool, foreign);
+    QFETCH(QString, kind);
     QFETCH(QString, message);
     QTemporaryDir dir;
     const AppHome home(dir.path());
@@ -142,23 +152,30 @@ void TestDataModule::fileOfAnotherKindIsNotFilledIn()
         QFile::remove(replaced + suffix);
     QFile file(replaced);
     QVERIFY(file.open(QIODevice::WriteOnly));
+    if (kind == "text")
+        file.write("Name,Phone\n张三,13800138000\n");
     file.close();
-    if (foreign) {
-        ConnectionSettings settings;
-        settings.sqliteFile = replaced;
-        Database other("foreign", settings);
+    if (kind == "notes" || kind == "conf") {
+        const QString sql =
+            kind == "notes" ? "CREATE TABLE notes(text TEXT)" : "CREATE TABLE CONF(Configured TEXT)";
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        other.setDatabaseName(replaced);
         QVERIFY(other.open());
-        other.exec("CREATE TABLE notes(text TEXT)");
+        QVERIFY(QSqlQuery(other).exec(sql));
+        QVERIFY(QSqlQuery(other).exec(kind == "notes"
+                                          ? "INSERT INTO notes VALUES('x')"
+                                          : "INSERT INTO CONF VALUES('settings of another program')"));
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("foreign");
     }
+    const QByteArray before = readTestFile(replaced);
 
     DataModule data(home, sqliteIni(home));
     QVERIFY(!data.open());
     QCOMPARE(data.failureMessage(), message);
-    ConnectionSettings settings;
-    settings.sqliteFile = replaced;
-    Database look("look", settings);
-    QVERIFY(look.open());
-    QCOMPARE(look.connection().tables(), foreign ? QStringList{"notes"} : QStringList{});
+    QCOMPARE(readTestFile(replaced), before);
+    QVERIFY(!QFileInfo::exists(replaced + "-wal"));
 }
 
 // Without serialised creation the later desk found one file of the two and refused to start.
@@ -186,22 +203,53 @@ void TestDataModule::twoDesksStartingOnANewHome()
     QVERIFY2(failures[1].isEmpty(), qPrintable(failures[1]));
 }
 
+void TestDataModule::newHomeIsPrivate_data()
+{
+    QTest::addColumn<bool>("madeBefore");
+    QTest::newRow("new home") << false;
+    // A home of an older version: folders 0755, databases and PDFs 0644.
+    QTest::newRow("older home") << true;
+}
+
 void TestDataModule::newHomeIsPrivate()
 {
 #ifndef Q_OS_UNIX
     QSKIP("file modes are a Unix matter");
 #endif
+    QFETCH(bool, madeBefore);
     QTemporaryDir dir;
     const AppHome home(dir.filePath("home"));
+    const QString pdf = QDir(home.reportDir()).filePath("快递单.pdf");
+    const QStringList folders{home.path(), home.dataDir(), home.reportDir(), home.picturesDir(),
+                              home.backupDir()};
+    const QStringList files{home.mainDatabaseFile(), home.configDatabaseFile(), pdf};
+    if (madeBefore) {
+        {
+            DataModule data(home, sqliteIni(home));
+            QVERIFY(data.open());
+        }
+        writeTestFile(pdf, "%PDF-1.4");
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ReadOther;
+        for (const QString& folder : folders)
+            QVERIFY(QFile::setPermissions(folder, open | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                      QFileDevice::ExeOther));
+        for (const QString& file : files)
+            QVERIFY(QFile::setPermissions(file, open));
+    }
     DataModule data(home, sqliteIni(home));
     QVERIFY(data.open());
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                             QFileDevice::WriteOther | QFileDevice::ExeOther;
-    for (const QString& path : {home.dataDir(), home.mainDatabaseFile(), home.configDatabaseFile(),
-                                home.mainDatabaseFile() + "-wal"})
+    QStringList paths = folders + QStringList{home.mainDatabaseFile(), home.configDatabaseFile(),
+                                              home.mainDatabaseFile() + "-wal"};
+    if (madeBefore)
+        paths << pdf;
+    for (const QString& path : paths)
         QVERIFY2(QFileInfo::exists(path) && (QFile::permissions(path) & others) == 0, qPrintable(path));
-    QVERIFY(QFile::permissions(home.dataDir()) & QFileDevice::ExeOwner);
+    for (const QString& folder : folders)
+        QVERIFY(QFile::permissions(folder) & QFileDevice::ExeOwner);
 }
 
 void TestDataModule::postgresDatabasesAreSetUpOnce()
@@ -224,6 +272,47 @@ void TestDataModule::postgresDatabasesAreSetUpOnce()
     }
     // The SQLite files are not involved.
     QVERIFY(!QFileInfo::exists(home.mainDatabaseFile()));
+}
+
+void TestDataModule::indispensableRowsArePutBack_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("emptied");
+    for (Engine engine : testEngines())
+        for (const char* table : {"ReportItem", "LoginUser", "Ztype"})
+            QTest::addRow("%s %s", qPrintable(engineName(engine)), table) << int(engine) << QString(table);
+}
+
+// Rows the program cannot work without, deleted by hand or by another tool, are back at the next
+// start: the item catalogue, the administrator (his staff row and his login). The user's own
+// lists stay as the user left them.
+void TestDataModule::indispensableRowsArePutBack()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, emptied);
+    QTemporaryDir dir;
+    const AppHome home(dir.path());
+    std::unique_ptr<ScratchDatabase> mainDb, configDb;
+    ConnectIni ini = sqliteIni(home);
+    if (Engine(engine) == Engine::Postgres) {
+        mainDb = std::make_unique<ScratchDatabase>(Engine::Postgres);
+        configDb = std::make_unique<ScratchDatabase>(Engine::Postgres);
+        ini.mainDatabase = mainDb->settings();
+        ini.configDatabase = configDb->settings();
+    }
+    {
+        DataModule data(home, ini);
+        QVERIFY(data.open());
+        data.main().exec("DELETE FROM " + emptied);
+        data.main().exec("DELETE FROM Qtype");
+    }
+    DataModule data(home, ini);
+    QVERIFY2(data.open(), qPrintable(data.failureDetail()));
+    QCOMPARE(data.main().scalar("SELECT COUNT(*) FROM ReportItem").toInt(), 104);
+    QCOMPARE(data.main().scalar("SELECT COUNT(*) FROM LoginUser WHERE ZYFLCode='00000'").toInt(), 1);
+    QCOMPARE(data.main().scalar("SELECT ZY1 FROM Ztype WHERE FLCode='00000'").toString(), QString("管理员"));
+    QCOMPARE(data.main().scalar("SELECT COUNT(*) FROM CONF").toInt(), 1);
+    QCOMPARE(data.main().scalar("SELECT COUNT(*) FROM Qtype").toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDataModule)

@@ -113,6 +113,12 @@ private slots:
     void reservedColumnNamesWork();
     void textRoundTrips_data();
     void textRoundTrips();
+    void olderTablesGetTheirMissingColumns_data() { addEngineRows(); }
+    void olderTablesGetTheirMissingColumns();
+    void completeSchemaOpensBesideAnotherDesksSave_data() { addEngineRows(); }
+    void completeSchemaOpensBesideAnotherDesksSave();
+    void searchConditionsAloneUseAnIndex_data();
+    void searchConditionsAloneUseAnIndex();
 };
 
 void TestSchema::createsEveryTableOfItsRole()
@@ -135,6 +141,98 @@ void TestSchema::createsEveryTableOfItsRole()
     QCOMPARE(problems, QStringList());
     QCOMPARE(schemaTables(DatabaseRole::Main).size() + schemaTables(DatabaseRole::Configuration).size(),
              expectedTables().size());
+}
+
+// A database made by an older version lacks columns added since: the layouts' A41..A96, B1 and
+// B2, a waybill table of a few columns. They are added, the rows kept, and writing them works.
+void TestSchema::olderTablesGetTheirMissingColumns()
+{
+    QFETCH(int, engine);
+    ScratchDatabase configScratch{Engine(engine)}, mainScratch{Engine(engine)};
+    auto config = configScratch.connect();
+    QStringList layoutSlots;
+    for (int i = 0; i <= 40; ++i)
+        layoutSlots << QStringLiteral("A%1 VARCHAR(255)").arg(i);
+    config->exec("CREATE TABLE Bill_Col(BillName VARCHAR(255), Width INTEGER, Height INTEGER, " +
+                 layoutSlots.join(',') + ")");
+    config->exec("INSERT INTO Bill_Col(BillName,A40) VALUES(?,?)", {"主窗体", "10"});
+    auto main = mainScratch.connect();
+    main->exec("CREATE TABLE ExpressList(FLCode INTEGER, PaLi INTEGER, DW1 VARCHAR(255))");
+    main->exec("INSERT INTO ExpressList(FLCode,PaLi,DW1) VALUES(?,?,?)", {1, 1, "张三"});
+
+    createSchema(*config, DatabaseRole::Configuration);
+    createSchema(*main, DatabaseRole::Main);
+
+    QCOMPARE(missingColumns(*config, "Bill_Col", {"A41", "A96", "B1", "B2"}), QStringList());
+    config->exec("UPDATE Bill_Col SET A96=?, B2=? WHERE BillName=?", {"1", "x", "主窗体"});
+    QCOMPARE(config->scalar("SELECT A40 || A96 || B2 FROM Bill_Col").toString(), QString("101x"));
+    QCOMPARE(missingColumns(*main, "ExpressList", {"ReportName", "Sign", "QT4", "GX20", "ZDY10"}),
+             QStringList());
+    main->exec("UPDATE ExpressList SET QT4=?, GX20=? WHERE FLCode=?", {"SF1", true, 1});
+    QCOMPARE(main->scalar("SELECT DW1 || QT4 FROM ExpressList").toString(), QString("张三SF1"));
+}
+
+// A second desk opening a database that has everything takes no lock: another desk's save in
+// progress (an open write transaction on the waybills) holds it up neither on SQLite (no write
+// transaction) nor on PostgreSQL (no CREATE INDEX, which waits for every open write).
+void TestSchema::completeSchemaOpensBesideAnotherDesksSave()
+{
+    QFETCH(int, engine);
+    ScratchDatabase scratch{Engine(engine)};
+    auto saving = freshDatabase(scratch, DatabaseRole::Main);
+    ConnectionSettings settings = scratch.settings();
+    settings.lockWaitSeconds = 2;
+    Database opening("opening_desk", settings);
+    QVERIFY(opening.open());
+    Transaction save(*saving);
+    saving->exec("INSERT INTO ExpressList(FLCode,PaLi) VALUES(?,?)", {1, 1});
+    try {
+        createSchema(opening, DatabaseRole::Main);
+    } catch (const SqlError& error) {
+        QFAIL(error.what());
+    }
+    save.commit();
+    QCOMPARE(opening.scalar("SELECT COUNT(*) FROM ExpressList").toInt(), 1);
+}
+
+void TestSchema::searchConditionsAloneUseAnIndex_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QString>("column");
+    for (Engine engine : testEngines())
+        for (const char* column : {"Sign", "ReportName", "AddDate", "QT4", "DW1", "ZY2", "DW10"})
+            QTest::addRow("%s %s", qPrintable(engineName(engine)), column) << int(engine) << QString(column);
+}
+
+// A history search with one condition of the search dialog alone (已签收 only, say) finds its
+// waybills through an index on that column, not by reading the table in serial order.
+void TestSchema::searchConditionsAloneUseAnIndex()
+{
+    QFETCH(int, engine);
+    QFETCH(QString, column);
+    ScratchDatabase scratch{Engine(engine)};
+    auto db = freshDatabase(scratch, DatabaseRole::Main);
+    const bool postgres = Engine(engine) == Engine::Postgres;
+    const QString value = column == "Sign"      ? (postgres ? "true" : "1")
+                          : column == "AddDate" ? "'2016-05-05'"
+                                                : "'x'";
+    if (postgres) {
+        // PostgreSQL plans by its statistics: a table of 5 000 waybills, few of them signed.
+        db->exec("INSERT INTO ExpressList(FLCode,PaLi,Sign,AddDate,ReportName,QT4,DW1,ZY2,DW10) "
+                 "SELECT i,i,(i%1000=0),DATE '2000-01-01'+i,'v'||i,'v'||i,'v'||i,'v'||i,'v'||i "
+                 "FROM generate_series(1,5000) AS n(i)");
+        db->exec("ANALYZE ExpressList");
+    }
+    QSqlQuery plan =
+        db->query(QStringLiteral("%1 SELECT FLCode FROM ExpressList WHERE %2=%3 ORDER BY FLCode LIMIT 50")
+                      .arg(postgres ? "EXPLAIN" : "EXPLAIN QUERY PLAN", column, value));
+    QStringList lines;
+    while (plan.next())
+        lines << plan.value(postgres ? 0 : 3).toString();
+    const QString text = lines.join('\n');
+    const QString searched = postgres ? QStringLiteral("Index Cond: (%1 = ").arg(column.toLower())
+                                      : QStringLiteral("(%1=?)").arg(column);
+    QVERIFY2(text.contains(searched, Qt::CaseInsensitive), qPrintable(text));
 }
 
 void TestSchema::secondRunKeepsData()

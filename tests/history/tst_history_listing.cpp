@@ -161,10 +161,19 @@ void TestHistoryListing::textConditions_data()
                                  << "张三丰" << false << QList<int>{15};
         *row("longer, a piece twice") << "DW1"
                                       << "张三丰张" << false << QList<int>{};
-        *row("letters keep their case") << "DW1"
-                                        << "AB" << false << QList<int>{14};
-        *row("lower case") << "DW1"
-                           << "ab" << false << QList<int>{10};
+        // "包含" folds the case of letters, as the address book does; "等于" keeps it.
+        *row("upper case finds both") << "DW1"
+                                      << "AB" << false << QList<int>{10, 14};
+        *row("lower case finds both") << "DW1"
+                                      << "ab" << false << QList<int>{10, 14};
+        *row("one letter, other case") << "DW1"
+                                       << "B" << false << QList<int>{4, 6, 9, 10, 12, 14};
+        *row("three letters, other case") << "DW1"
+                                          << "o'b" << false << QList<int>{4};
+        *row("waybill number typed in lower case") << "QT4"
+                                                   << "sf12" << false << QList<int>{16};
+        *row("equals keeps the case") << "DW1"
+                                      << "ab" << true << QList<int>{10};
         *row("one digit") << "QT4"
                           << "9" << false << QList<int>{2};
         *row("sender, two characters") << "ZY1"
@@ -201,6 +210,13 @@ void TestHistoryListing::textConditions_data()
                        << "李" << false << QList<int>{3};
         *row("nothing") << "DW1"
                         << "王" << false << QList<int>{};
+        // Pasted texts with a NUL or half a surrogate pair are looked for without them: no SQL
+        // error, and a lost half is not a "?".
+        *row("NUL inside") << "DW1" << QString::fromUtf16(u"张\u0000三", 3) << false << QList<int>{1, 15};
+        *row("NUL, equals") << "DW1" << QString::fromUtf16(u"张\u0000", 2) << true << QList<int>{3};
+        *row("lone surrogate") << "DW1" << QString("张三") + QChar(0xD800) << false << QList<int>{1, 15};
+        *row("lone surrogate beside a letter")
+            << "DW1" << QString("c") + QChar(0xDC00) << false << QList<int>{11};
     }
 }
 
@@ -228,6 +244,7 @@ void TestHistoryListing::textConditions()
     addWaybill(*db, {13, "say \"hi\""});
     addWaybill(*db, {14, "AB"});
     addWaybill(*db, {15, "张三丰甲"});
+    addWaybill(*db, {16, "", {}, "EMS", false, "SF123"});
     const auto match = equals ? HistoryFilter::Match::Equals : HistoryFilter::Match::Contains;
     QCOMPARE(found(*db, textFilter(field, text, match)), serials);
 }

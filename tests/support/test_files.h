@@ -17,4 +17,11 @@ inline QString writeTestFile(const QString& path, const QByteArray& bytes)
     return path;
 }
 
+// The bytes of a file; empty when it cannot be read.
+inline QByteArray readTestFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace parvel::test

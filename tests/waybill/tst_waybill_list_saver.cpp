@@ -18,6 +18,8 @@ private slots:
     void savesEveryWaybillWithFollowingNumbers();
     void oneBadRowSavesNothing_data();
     void oneBadRowSavesNothing();
+    void unwritableDatabaseSaysWhy_data();
+    void unwritableDatabaseSaysWhy();
 };
 
 namespace {
@@ -103,6 +105,37 @@ void TestWaybillListSaver::oneBadRowSavesNothing()
     for (const char* table : {"ExpressList", "Ztype", "Btype", "CaZuLog"})
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 0);
     QCOMPARE(db->scalar("SELECT Numbe FROM ReportExp").toString(), QString("0098"));
+}
+
+void TestWaybillListSaver::unwritableDatabaseSaysWhy_data()
+{
+    QTest::addColumn<QString>("pragma");
+    QTest::addColumn<QString>("message");
+    // SQLite's own limits stand in for a full disk and a read-only file.
+    QTest::newRow("full disk") << "PRAGMA max_page_count = %1"
+                               << "磁盘空间不足，数据没有保存，请清理磁盘后再试";
+    QTest::newRow("read-only") << "PRAGMA query_only = 1"
+                               << "数据库只能读取，不能保存（请检查数据文件夹的写入权限）";
+}
+
+// A save the disk or the file refuses says so, instead of a bare "保存不成功"; nothing is saved.
+void TestWaybillListSaver::unwritableDatabaseSaysWhy()
+{
+    QFETCH(QString, pragma);
+    QFETCH(QString, message);
+    ScratchDatabase scratch{Engine::Sqlite};
+    auto db = listDatabase(scratch);
+    const int pages = db->scalar("PRAGMA page_count").toInt();
+    QVERIFY(db->tryExec(pragma.arg(pages)));
+    QList<WaybillRecord> waybills;
+    for (int i = 0; i < 300; ++i)
+        waybills << waybill("张三", QStringLiteral("收件人%1").arg(i) + QString(200, QChar(0x8DEF)));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("waybill list rolled back"));
+    const WaybillListSaveResult saved = WaybillListSaver(*db, "00000").save(waybills);
+    QCOMPARE(int(saved.status), int(ChangeResult::Status::Failed));
+    QCOMPARE(saved.message, message);
+    QVERIFY(db->tryExec("PRAGMA query_only = 0"));
+    QCOMPARE(db->scalar("SELECT COUNT(*) FROM ExpressList").toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWaybillListSaver)

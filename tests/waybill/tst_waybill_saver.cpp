@@ -38,8 +38,8 @@ private slots:
     void quickSaveRefusals();
     void failingQuickSaveAddsNothing_data() { addEngineRows(); }
     void failingQuickSaveAddsNothing();
-    void fullQuickSaveGroupRefuses_data() { addEngineRows(); }
-    void fullQuickSaveGroupRefuses();
+    void fullQuickSaveGroupLeavesContactsOut_data() { addEngineRows(); }
+    void fullQuickSaveGroupLeavesContactsOut();
 };
 
 namespace {
@@ -500,9 +500,10 @@ void TestWaybillSaver::failingQuickSaveAddsNothing()
     QCOMPARE(count(*db, "SELECT COUNT(*) FROM Btype"), 0);
 }
 
-// The code "99999" ends the quick-save group: a new contact has no code left, so every saving
-// action that would add one is refused and changes nothing; a waybill of known contacts is saved.
-void TestWaybillSaver::fullQuickSaveGroupRefuses()
+// The code "99999" ends the quick-save group: a quick save of a new contact has no code left
+// and is refused, changing nothing. A waybill is saved all the same: its new contact is left out
+// of the address book with a notice, for the sender and the recipient alike.
+void TestWaybillSaver::fullQuickSaveGroupLeavesContactsOut()
 {
     QFETCH(int, engine);
     ScratchDatabase scratch{Engine(engine)};
@@ -514,15 +515,31 @@ void TestWaybillSaver::fullQuickSaveGroupRefuses()
     const WaybillSaver saver(*db, kUser);
     const QString full = QStringLiteral("编码【FLCode】已为99999最大值,请分类后在子类增加");
     const QStringList before = databaseState(*db);
-    // A known sender and a new recipient: the sender is found, the recipient has no code.
-    for (const WaybillSaveResult& saved : {saver.saveWaybill(draftOf(namedParties("最后", "新人"))),
-                                           saver.quickSaveSender(draftOf(namedParties())),
+    for (const WaybillSaveResult& saved : {saver.quickSaveSender(draftOf(namedParties())),
                                            saver.quickSaveRecipient(draftOf(namedParties()))}) {
         QCOMPARE(int(saved.status), int(ChangeResult::Status::Refused));
         QCOMPARE(saved.message, full);
     }
     QCOMPARE(databaseState(*db), before);
-    QVERIFY(saver.saveWaybill(draftOf(namedParties("最后", "最后"))).done());
+
+    // A known sender and a new recipient; then a new sender and a new recipient.
+    const int senders = count(*db, "SELECT COUNT(*) FROM Ztype");
+    const int recipients = count(*db, "SELECT COUNT(*) FROM Btype");
+    const WaybillSaveResult first = saver.saveWaybill(draftOf(namedParties("最后", "新人")));
+    QVERIFY(first.done());
+    const QString recipientLeftOut = QStringLiteral(
+        "开单新增的编码已用到99999，收件人【新人】没有存入通讯录，请把开单新增里的联系人分类后再存");
+    QCOMPARE(first.notices, QStringList{recipientLeftOut});
+    QCOMPARE(first.message, QStringLiteral("保存成功\n") + recipientLeftOut);
+    const WaybillSaveResult second = saver.saveWaybill(draftOf(namedParties("新寄件人", "又一人")));
+    QVERIFY(second.done());
+    QCOMPARE(second.notices.size(), 2);
+    QVERIFY(second.notices.first().contains(QStringLiteral("寄件人【新寄件人】")));
+    QCOMPARE(count(*db, "SELECT COUNT(*) FROM ExpressList"), 2);
+    QCOMPARE(count(*db, "SELECT COUNT(*) FROM Btype"), recipients);
+    QCOMPARE(count(*db, "SELECT COUNT(*) FROM Ztype"), senders);
+    QCOMPARE(count(*db, "SELECT COUNT(*) FROM CaZuLog WHERE Val1='保存'"), 2);
+    QVERIFY(saver.saveWaybill(draftOf(namedParties("最后", "最后"))).notices.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestWaybillSaver)

@@ -1,6 +1,7 @@
 #include "history/ui/history_list_model.h"
 
 #include "history/history_columns.h"
+#include "shell/ui/failure_tip.h"
 #include "shell/ui/row_band_delegate.h"
 
 #include <QBrush>
@@ -17,6 +18,7 @@ void HistoryListModel::load(std::shared_ptr<const HistoryListing> listing, int t
 {
     m_listing = std::move(listing);
     m_setCells.clear();
+    m_readFailed = false;
     startListing(total, lengthKnown);
     ensureLoaded(0);
 }
@@ -30,12 +32,12 @@ void HistoryListModel::clearRows()
 int HistoryListModel::readRows(int page, const PageSeek& seek, int keep)
 {
     QList<HistoryRow> rows;
-    if (m_listing) {
+    if (m_listing && !m_readFailed) {
         try {
             rows = m_listing->rows(seek);
         } catch (const std::exception& e) {
-            // The rows stay empty; the next painting asks again.
-            qWarning().noquote() << "history rows not read:" << e.what();
+            m_readFailed = true;
+            emit readFailed(loggedFailure(QStringLiteral("读取历史单据不成功"), "history page read", e));
         }
     }
     return m_rows.store(page, rows, seek, keep);

@@ -37,6 +37,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    // A page could not be read (the server gone, say): said once, with the user's message. The
+    // model then reads nothing more until the next load(), instead of asking again at every
+    // repaint.
+    void readFailed(const QString& message);
+
 protected:
     int readRows(int page, const PageSeek& seek, int keep) override;
     QVariantList rowKey(int page, int index) const override;
@@ -50,6 +56,7 @@ private:
     PageRows<HistoryRow> m_rows;
     QHash<int, QHash<int, QString>> m_setCells; // serial -> column -> text
     int m_currentRow = -1;
+    bool m_readFailed = false;
 };
 
 } // namespace parvel

@@ -149,6 +149,10 @@ void HistoryWindow::buildGrid()
     new FrozenColumns(m_grid, kFrozenColumns);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &HistoryWindow::gridClick);
     connect(m_grid, &QTableView::doubleClicked, this, &HistoryWindow::openCurrent);
+    // Said after the painting that found it, not inside it.
+    connect(
+        m_model, &HistoryListModel::readFailed, this,
+        [](const QString& message) { showTip(TipKind::Asterisk, message); }, Qt::QueuedConnection);
 }
 
 // The fixed footer row under the grid: one empty row that follows the grid's columns and

@@ -10,8 +10,9 @@ namespace parvel {
 
 QString failureCause(const std::exception& e)
 {
-    if (dynamic_cast<const SqlError*>(&e))
-        return QStringLiteral("数据库出错");
+    // Another desk saving, a full disk or a read-only database are said as such.
+    if (const auto* sqlError = dynamic_cast<const SqlError*>(&e))
+        return sqlError->userMessage(QStringLiteral("数据库出错"));
     if (dynamic_cast<const std::bad_alloc*>(&e))
         return QStringLiteral("内存不足");
     return QStringLiteral("程序出错");

@@ -5,7 +5,8 @@
 
 namespace parvel {
 
-// The cause of a failure in the user's words: a database error, memory running out, or an error
+// The cause of a failure in the user's words: a database error (another desk saving, a full disk, a
+// read-only database are named), memory running out, or an error
 // of the program itself. The exception's own text (a driver's or library's, in English, with the
 // statement) is never shown to the user.
 QString failureCause(const std::exception& e);
