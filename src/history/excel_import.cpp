@@ -61,16 +61,6 @@ QVariant dateValue(const QString& cell, int sheetRow)
     throw ImportValueError(QStringLiteral("第%1行的开单时间“%2”不是日期").arg(sheetRow).arg(text));
 }
 
-// The mapped sheet columns, 0-based.
-QList<int> mappedColumns(const ImportMapping& mapping)
-{
-    QList<int> columns;
-    for (const int column : mapping)
-        if (column > 0)
-            columns << column - 1;
-    return columns;
-}
-
 QString paddedOrCut(const QString& text)
 {
     return text.leftJustified(40, QLatin1Char(' '), true);

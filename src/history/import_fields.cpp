@@ -60,4 +60,13 @@ QString importFieldGroup(const QString& box)
     return {};
 }
 
+QList<int> mappedColumns(const ImportMapping& mapping)
+{
+    QList<int> columns;
+    for (const int column : mapping)
+        if (column > 0)
+            columns << column - 1;
+    return columns;
+}
+
 } // namespace parvel

@@ -17,6 +17,8 @@ struct ImportField
 
 // Which sheet column (1-based) feeds each box; a box that is missing or 0 is not imported.
 using ImportMapping = QMap<QString, int>;
+// The sheet columns a mapping reads, 0-based.
+QList<int> mappedColumns(const ImportMapping& mapping);
 
 // The fields in the order they are written: 报表名称, 寄件人, 收件人, then ZY2..ZY15,
 // DW2..DW15, 开单时间, QT1..QT18, QT20 and ZDY1..ZDY3.

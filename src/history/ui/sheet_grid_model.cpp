@@ -12,15 +12,6 @@ struct Enough
 {
 };
 
-QList<int> mappedColumns(const ImportMapping& mapping)
-{
-    QList<int> columns;
-    for (const int column : mapping)
-        if (column > 0)
-            columns << column - 1;
-    return columns;
-}
-
 } // namespace
 
 void SheetGridModel::clear()
